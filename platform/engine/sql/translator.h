@@ -1,0 +1,57 @@
+// Turns Oracle statements into backend SQL: resolves names against the catalogue, infers
+// types, rewrites (+) outer joins and emulates Oracle semantics through the backend's
+// functions. One Translator serves one catalogue; results are immutable and cacheable.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast.h"
+#include "catalog.h"
+
+namespace korva::sql {
+
+// Backend SQL whose placeholders are ?1, ?2, ...: placeholder N takes parameters[N-1].
+struct BackendSql {
+    std::string sql;
+    std::vector<std::string> parameters;  // upper-case names, as in ParameterExpr
+};
+
+struct ResultColumn {
+    std::string name;   // Oracle's result name: unquoted expressions and aliases upper-cased
+    DataType type = DataType::Unknown;
+    int length = 0;     // known length of text columns, 0 otherwise
+};
+
+struct Translation {
+    StatementPtr statement;               // the parsed tree (blocks and DDL are run from it)
+    std::vector<std::string> parameters;  // distinct parameter names in order of appearance
+    BackendSql backend;                   // SELECT, INSERT, UPDATE, DELETE
+    std::vector<ResultColumn> columns;    // SELECT only
+    const CatalogRelation* target = nullptr;  // INSERT, UPDATE, DELETE: the written table
+};
+
+class Translator {
+public:
+    explicit Translator(const Catalog& catalog);
+
+    // Parses and translates one statement or block. Throws engine::EngineError.
+    std::shared_ptr<const Translation> translate(std::string_view oracle_sql) const;
+
+    // Translates a statement that is already parsed (an item of a block).
+    BackendSql translateStatement(const Statement& statement,
+                                  std::vector<ResultColumn>* columns = nullptr) const;
+    // "SELECT arg1, arg2, ..." for the arguments of a procedure call inside a block.
+    BackendSql translateArguments(const std::vector<ExprPtr>& args) const;
+    // A query standing alone (the body of CREATE VIEW), with its result columns.
+    BackendSql translateQuery(const Query& query, std::vector<ResultColumn>* columns) const;
+    // A condition or value over one table's columns (CHECK, DEFAULT), without placeholders.
+    std::string translateRowExpression(const Expr& expr, const CatalogRelation& table) const;
+
+private:
+    const Catalog& catalog_;
+};
+
+}  // namespace korva::sql
