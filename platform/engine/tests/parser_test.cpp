@@ -1,0 +1,317 @@
+#include "sql/parser.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "korva/engine/error.h"
+#include "sql/ast.h"
+
+namespace korva::sql {
+namespace {
+
+// The printer writes only the parentheses that precedence needs, so a printed row also
+// shows how the parser grouped the expression.
+struct PrintCase {
+    const char* name;
+    const char* input;
+    const char* printed;
+};
+
+const PrintCase kQueryCases[] = {
+    {"distinct_and_aliases", "select distinct a, b c, d as \"Nome X\" from t",
+     "SELECT DISTINCT A, B AS C, D AS \"Nome X\" FROM T"},
+    {"unique_is_distinct", "select unique a from t", "SELECT DISTINCT A FROM T"},
+    {"stars", "select t.*, s.u.* from s.u, t", "SELECT T.*, S.U.* FROM S.U, T"},
+    {"bare_star", "select * from t", "SELECT * FROM T"},
+    {"arithmetic_precedence", "select a + b * c, (a + b) * c, a - (b - c), a - b - c, -(a + b), - -a, a / -b from dual",
+     "SELECT A + B * C, (A + B) * C, A - (B - C), A - B - C, -(A + B), - -A, A / -B FROM DUAL"},
+    {"concat_with_additive", "select a || ' - ' || b + 1 from t", "SELECT A || ' - ' || B + 1 FROM T"},
+    {"boolean_precedence", "select 1 from t where not a = 1 and b = 2 or c = 3",
+     "SELECT 1 FROM T WHERE NOT A = 1 AND B = 2 OR C = 3"},
+    {"or_inside_and_keeps_parens", "select 1 from t where a = 1 and (b = 2 or c = 3)",
+     "SELECT 1 FROM T WHERE A = 1 AND (B = 2 OR C = 3)"},
+    {"not_over_and", "select 1 from t where not (a = 1 and b = 2)",
+     "SELECT 1 FROM T WHERE NOT (A = 1 AND B = 2)"},
+    {"not_equal_spellings", "select 1 from t where a != 1 and b ^= 2 and c <> 3 and d<=4 and e>=5",
+     "SELECT 1 FROM T WHERE A <> 1 AND B <> 2 AND C <> 3 AND D <= 4 AND E >= 5"},
+    {"predicates",
+     "select 1 from t where a not like 'x%' escape '\\' and b not between 1 and 2 and c not in (1, 2) "
+     "and d is not null and e in (select f from g) and h like :p and i is null",
+     "SELECT 1 FROM T WHERE A NOT LIKE 'x%' ESCAPE '\\' AND B NOT BETWEEN 1 AND 2 AND C NOT IN (1, 2) "
+     "AND D IS NOT NULL AND E IN (SELECT F FROM G) AND H LIKE :P AND I IS NULL"},
+    {"between_bounds_are_additive", "select 1 from t where a between b - 1 and c || 'x'",
+     "SELECT 1 FROM T WHERE A BETWEEN B - 1 AND C || 'x'"},
+    {"exists", "select 1 from t where not exists (select 1 from u where u.a = t.a)",
+     "SELECT 1 FROM T WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.A = T.A)"},
+    {"outer_join_markers", "select a.x from a, b where a.id = b.id(+) and b.k( + ) = 1",
+     "SELECT A.X FROM A, B WHERE A.ID = B.ID(+) AND B.K(+) = 1"},
+    {"functions",
+     "select count(*), count(distinct a), count(*) over (), count(*) over (partition by a, b), "
+     "korva_mat.pkg_cota_consumo.cota(a, :b), nvl(x, 0), f() from t",
+     "SELECT COUNT(*), COUNT(DISTINCT A), COUNT(*) OVER (), COUNT(*) OVER (PARTITION BY A, B), "
+     "KORVA_MAT.PKG_COTA_CONSUMO.COTA(A, :B), NVL(X, 0), F() FROM T"},
+    {"case_forms", "select case when a = 1 then 'x' else 'y' end, case a when 1 then 2 end from t",
+     "SELECT CASE WHEN A = 1 THEN 'x' ELSE 'y' END, CASE A WHEN 1 THEN 2 END FROM T"},
+    {"cast", "select cast(a as number(10,2)), cast(b as varchar2(30 char)), cast(c as date) from t",
+     "SELECT CAST(A AS NUMBER(10,2)), CAST(B AS VARCHAR2(30)), CAST(C AS DATE) FROM T"},
+    {"scalar_subquery", "select (select max(x) from u) m from t", "SELECT (SELECT MAX(X) FROM U) AS M FROM T"},
+    {"sequences_and_pseudo_columns",
+     "select seq_req.nextval, korva.seq.currval, sysdate, user, rownum, rowid, t.sysdate, \"SYSDATE\" from dual",
+     "SELECT SEQ_REQ.NEXTVAL, KORVA.SEQ.CURRVAL, SYSDATE, USER, ROWNUM, ROWID, T.SYSDATE, \"SYSDATE\" FROM DUAL"},
+    {"trim_forms", "select trim(a), trim(leading '0' from b), trim(trailing from c), trim('x' from d) from t",
+     "SELECT TRIM(A), TRIM(LEADING '0' FROM B), TRIM(TRAILING ' ' FROM C), TRIM(BOTH 'x' FROM D) FROM T"},
+    {"date_literal", "select date '2024-01-31' from dual",
+     "SELECT TO_DATE('2024-01-31', 'YYYY-MM-DD') FROM DUAL"},
+    {"ansi_joins",
+     "select * from a inner join b on a.i = b.i left outer join c on c.i = b.i right join d on 1 = 1 "
+     "full outer join e on 1 = 1 cross join f join g on g.i = a.i",
+     "SELECT * FROM A JOIN B ON A.I = B.I LEFT JOIN C ON C.I = B.I RIGHT JOIN D ON 1 = 1 "
+     "FULL JOIN E ON 1 = 1 CROSS JOIN F JOIN G ON G.I = A.I"},
+    {"parenthesised_join", "select * from a join (b join c on b.i = c.i) on a.i = b.i",
+     "SELECT * FROM A JOIN (B JOIN C ON B.I = C.I) ON A.I = B.I"},
+    {"inline_view", "select v.x from (select x from t) v, u", "SELECT V.X FROM (SELECT X FROM T) V, U"},
+    {"group_having_order",
+     "select a, count(*) from t group by a having count(*) > 1 order by 2 desc, a nulls first, \"Nome\" asc nulls last",
+     "SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 1 ORDER BY 2 DESC, A NULLS FIRST, \"Nome\" NULLS LAST"},
+    {"set_operations",
+     "select a from t union select a from u union all select a from v minus select a from w intersect select a from z",
+     "SELECT A FROM T UNION SELECT A FROM U UNION ALL SELECT A FROM V MINUS SELECT A FROM W INTERSECT SELECT A FROM Z"},
+    {"parenthesised_queries", "(select a from t) union (select a from u order by 1) order by 1",
+     "(SELECT A FROM T) UNION (SELECT A FROM U ORDER BY 1) ORDER BY 1"},
+    {"for_update", "select a from t where b = 1 for update of a nowait",
+     "SELECT A FROM T WHERE B = 1 FOR UPDATE"},
+    {"string_escapes", "select 'it''s', '' from dual", "SELECT 'it''s', '' FROM DUAL"},
+    {"comments_and_program_tag", "/*PRG# 2055*/ select a -- note\n from t /* x */;",
+     "SELECT A FROM T"},
+    {"quoted_names_keep_case", "select \"Descrição\" from korva.\"Tab\" \"x\"",
+     "SELECT \"Descrição\" FROM KORVA.\"Tab\" \"x\""},
+    {"numbers_as_written", "select 1.50, .5, 1e3 from dual", "SELECT 1.50, .5, 1e3 FROM DUAL"},
+};
+
+const PrintCase kDmlCases[] = {
+    {"insert_values", "insert into korva.t (a, b) values (:a, seq.nextval)",
+     "INSERT INTO KORVA.T (A, B) VALUES (:A, SEQ.NEXTVAL)"},
+    {"insert_without_columns", "insert into t values (1, 'x', null, sysdate)",
+     "INSERT INTO T VALUES (1, 'x', NULL, SYSDATE)"},
+    {"insert_select_with_alias", "insert into t x select * from u", "INSERT INTO T X SELECT * FROM U"},
+    {"insert_columns_then_select", "insert into t (a) (select b from u)", "INSERT INTO T (A) (SELECT B FROM U)"},
+    {"update_qualified_targets",
+     "update korva.t r set r.a = 1, korva.t.b = :b, c = null where r.d = 2",
+     "UPDATE KORVA.T R SET R.A = 1, KORVA.T.B = :B, C = NULL WHERE R.D = 2"},
+    {"update_with_subquery", "update t set a = (select max(b) from u)",
+     "UPDATE T SET A = (SELECT MAX(B) FROM U)"},
+    {"delete_without_from", "delete korva.korva_session where sid = :sid",
+     "DELETE FROM KORVA.KORVA_SESSION WHERE SID = :SID"},
+    {"delete_with_alias", "delete from t x where x.a = 1", "DELETE FROM T X WHERE X.A = 1"},
+    {"delete_everything", "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO",
+     "DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"},
+    {"update_with_program_tag",
+     "update /*PRG# 1482*/ korva_mat.requisicao    set requisicao.autorizante = :usuario "
+     "      ,requisicao.situacao = 'A'  WHERE requisicao.numero_requisicao = :numero "
+     "   AND requisicao.ano_requisicao = :ano ",
+     "UPDATE KORVA_MAT.REQUISICAO SET REQUISICAO.AUTORIZANTE = :USUARIO, REQUISICAO.SITUACAO = 'A' "
+     "WHERE REQUISICAO.NUMERO_REQUISICAO = :NUMERO AND REQUISICAO.ANO_REQUISICAO = :ANO"},
+    {"commit_and_rollback_work", "commit work", "COMMIT"},
+    {"rollback", "rollback;", "ROLLBACK"},
+    {"set_role_keeps_password_case", "set role korva_role identified by SeGrEdo",
+     "SET ROLE KORVA_ROLE IDENTIFIED BY \"SeGrEdo\""},
+    {"set_role_without_password", "SET ROLE r", "SET ROLE R"},
+};
+
+class PrintTable : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintTable, parsesAndPrintsNormalised) {
+    const PrintCase& row = GetParam();
+    const StatementPtr statement = parseStatement(row.input);
+    const std::string printed = toOracleSql(*statement);
+    EXPECT_EQ(printed, row.printed);
+    EXPECT_EQ(toOracleSql(*parseStatement(printed)), printed) << "unstable print";
+}
+
+INSTANTIATE_TEST_SUITE_P(Query, PrintTable, testing::ValuesIn(kQueryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dml, PrintTable, testing::ValuesIn(kDmlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+template <class T>
+const T& only(const StatementPtr& statement, StatementKind kind) {
+    EXPECT_EQ(statement->kind, kind);
+    return statement->as<T>();
+}
+
+const SelectCore& firstCore(const StatementPtr& statement) {
+    const auto& select = only<SelectStatement>(statement, StatementKind::Select);
+    return *select.query->body->select;
+}
+
+TEST(ParserTree, namedExpressionsGetTheirKinds) {
+    const StatementPtr statement = parseStatement(
+        "select seq.nextval, s.q.currval, sysdate, user, rownum, rowid, t.c(+), \"USER\", "
+        ":p1, :1, 'x', null, 12 from dual");
+    const SelectCore& core = firstCore(statement);
+    ASSERT_EQ(core.items.size(), 13u);
+    const auto& next = core.items[0].expr->as<SequenceExpr>();
+    EXPECT_TRUE(next.nextval);
+    EXPECT_EQ(next.sequence.toString(), "SEQ");
+    const auto& current = core.items[1].expr->as<SequenceExpr>();
+    EXPECT_FALSE(current.nextval);
+    EXPECT_EQ(current.sequence.toString(), "S.Q");
+    EXPECT_EQ(core.items[2].expr->as<PseudoExpr>().pseudo, PseudoKind::Sysdate);
+    EXPECT_EQ(core.items[3].expr->as<PseudoExpr>().pseudo, PseudoKind::User);
+    EXPECT_EQ(core.items[4].expr->as<PseudoExpr>().pseudo, PseudoKind::Rownum);
+    EXPECT_EQ(core.items[5].expr->kind, ExprKind::Column);
+    const auto& outer = core.items[6].expr->as<ColumnExpr>();
+    EXPECT_TRUE(outer.outer_join);
+    EXPECT_EQ(outer.name.parts.size(), 2u);
+    const auto& quoted = core.items[7].expr->as<ColumnExpr>();
+    EXPECT_TRUE(quoted.name.parts[0].quoted);
+    EXPECT_EQ(core.items[8].expr->as<ParameterExpr>().name, "P1");
+    EXPECT_EQ(core.items[9].expr->as<ParameterExpr>().name, "1");
+    EXPECT_EQ(core.items[10].expr->as<LiteralExpr>().literal, LiteralKind::String);
+    EXPECT_EQ(core.items[11].expr->as<LiteralExpr>().literal, LiteralKind::Null);
+    EXPECT_EQ(core.items[12].expr->as<LiteralExpr>().text, "12");
+}
+
+TEST(ParserTree, positionsPointIntoTheText) {
+    const std::string text = "select a, b + c from t where d = 1";
+    const StatementPtr statement = parseStatement(text);
+    const SelectCore& core = firstCore(statement);
+    EXPECT_EQ(core.items[0].expr->pos, text.find('a'));
+    EXPECT_EQ(core.items[1].expr->as<BinaryExpr>().right->pos, text.find("c from"));
+    EXPECT_EQ(core.from[0]->pos, text.find('t', text.find("from")));
+    EXPECT_EQ(core.where->as<BinaryExpr>().left->pos, text.find('d'));
+}
+
+TEST(ParserTree, joinsNestToTheLeft) {
+    const StatementPtr statement =
+        parseStatement("select 1 from a left join b on a.i = b.i join c on c.i = a.i, d");
+    const SelectCore& core = firstCore(statement);
+    ASSERT_EQ(core.from.size(), 2u);
+    const auto& top = core.from[0]->as<JoinRef>();
+    EXPECT_EQ(top.join, JoinKind::Inner);
+    const auto& inner = top.left->as<JoinRef>();
+    EXPECT_EQ(inner.join, JoinKind::Left);
+    EXPECT_EQ(inner.left->as<TableName>().name.toString(), "A");
+    EXPECT_EQ(core.from[1]->as<TableName>().name.toString(), "D");
+}
+
+TEST(ParserTree, insertKeepsColumnsAndValues) {
+    const StatementPtr statement = parseStatement("insert into s.t x (a, \"b\") values (1, :v)");
+    const auto& insert = only<InsertStatement>(statement, StatementKind::Insert);
+    EXPECT_EQ(insert.table.toString(), "S.T");
+    ASSERT_TRUE(insert.alias);
+    EXPECT_EQ(insert.alias->name, "X");
+    ASSERT_EQ(insert.columns.size(), 2u);
+    EXPECT_TRUE(insert.columns[1].quoted);
+    EXPECT_EQ(insert.values.size(), 2u);
+    EXPECT_EQ(insert.query, nullptr);
+}
+
+TEST(ParserTree, setOperationsGroupFromTheLeft) {
+    const StatementPtr statement =
+        parseStatement("select 1 from a union all select 2 from b minus select 3 from c order by 1");
+    const auto& select = only<SelectStatement>(statement, StatementKind::Select);
+    const QueryTerm& top = *select.query->body;
+    EXPECT_EQ(top.op, SetOp::Minus);
+    EXPECT_EQ(top.left->op, SetOp::UnionAll);
+    ASSERT_TRUE(top.right->select);
+    EXPECT_EQ(select.query->order_by.size(), 1u);
+}
+
+TEST(ParserTree, expressionOnItsOwn) {
+    const ExprPtr expr = parseExpression("nvl(a, 0) > 1 and b is not null");
+    EXPECT_EQ(expr->as<BinaryExpr>().op, BinaryOp::And);
+    EXPECT_EQ(toOracleSql(*expr), "NVL(A, 0) > 1 AND B IS NOT NULL");
+    EXPECT_THROW(parseExpression("a = 1 b"), engine::EngineError);
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* input;
+    int code;
+    const char* fragment;  // part of the message: what was refused, or where
+};
+
+const ErrorCase kErrorCases[] = {
+    {"unknown_statement", "selec 1 from dual", 900, "(line 1, column 1)"},
+    {"extra_words", "select 1 from dual x y", 933, "(line 1, column 22)"},
+    {"missing_select_item", "select from t", 936, "(line 1, column 8)"},
+    {"missing_right_paren", "select (a from t", 907, "(line 1, column 11)"},
+    {"missing_operand", "select a from t where a = ", 936, "(line 1, column 27)"},
+    {"missing_from", "select a b c from t", 923, "(line 1, column 12)"},
+    {"location_on_second_line", "select a,\n  from t", 936, "(line 2, column 3)"},
+    {"comparisons_do_not_chain", "select 1 from t where a = 1 = 2", 933, "(line 1, column 29)"},
+    {"open_in_list", "select 1 from dual where a in (1, 2", 907, "column 36"},
+    {"case_without_end", "select case when a = 1 then 1 from t", 905, "END"},
+    {"case_without_when", "select case a else 1 end from t", 905, "WHEN"},
+    {"missing_into", "insert t values (1)", 905, "INTO"},
+    {"missing_values", "insert into t (a) (1)", 905, "VALUES"},
+    {"missing_equal_sign", "update t set a 1", 927, "(line 1, column 16)"},
+    {"missing_table", "select a from", 904, "(line 1, column 14)"},
+    {"select_into", "select a into x from t", 3001, "SELECT INTO"},
+    {"connect_by", "select a from t connect by prior a = b", 3001, "CONNECT BY"},
+    {"with_clause", "with x as (select 1 from dual) select * from x", 3001, "WITH"},
+    {"natural_join", "select a from t natural join u", 3001, "NATURAL JOIN"},
+    {"join_using", "select a from t join u using (a)", 3001, "USING"},
+    {"analytic_order", "select count(*) over (order by a) from t", 3001, "ORDER BY"},
+    {"comparison_any", "select 1 from dual where a = any (select 1 from dual)", 3001, "ANY"},
+    {"multi_column_set", "update t set (a, b) = (select 1, 2 from dual)", 3001, "multi-column"},
+    {"too_many_name_parts", "select a.b.c.d from t", 904, "(line 1, column 8)"},
+    {"bad_cast_type", "select cast(a as wibble) from t", 902, "(line 1, column 18)"},
+    {"empty_input", "", 900, "(line 1, column 1)"},
+    {"only_comment", "/* nothing */", 900, "(line 1, column 14)"},
+    {"open_string", "select 'x from t", 1756, "(line 1, column 8)"},
+};
+
+class ErrorTable : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorTable, refusesWithCodeAndMessage) {
+    const ErrorCase& row = GetParam();
+    try {
+        parseStatement(row.input);
+        FAIL() << "accepted: " << row.input;
+    } catch (const engine::EngineError& error) {
+        EXPECT_EQ(error.code(), row.code) << error.what();
+        EXPECT_NE(error.message().find(row.fragment), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parser, ErrorTable, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(ParserLimits, deepNestingIsRefusedNotCrashed) {
+    const std::string inputs[] = {
+        "select " + repeat("(", 5000) + "1" + repeat(")", 5000) + " from dual",
+        "select 1" + repeat(" + 1", 5000) + " from dual",
+        "select 1 from dual where " + repeat("not ", 5000) + "a = 1",
+        "select " + repeat("- ", 5000) + "1 from dual",
+        "select 1 from dual where a in " + repeat("(select 1 from dual where a in ", 2000),
+        repeat("(", 5000) + "select 1 from dual",
+        "select * from " + repeat("(", 5000) + "t",
+    };
+    for (std::size_t row = 0; row < std::size(inputs); ++row) {
+        SCOPED_TRACE(row);
+        try {
+            parseStatement(inputs[row]);
+            FAIL() << "accepted";
+        } catch (const engine::EngineError& error) {
+            EXPECT_EQ(error.code(), engine::ora::not_supported) << error.what();
+        }
+    }
+}
+
+TEST(ParserLimits, moderateNestingIsAccepted) {
+    const std::string text = "select " + repeat("(", 50) + "1" + repeat(")", 50) + repeat(" + 1", 50) +
+                             " from dual";
+    EXPECT_NO_THROW(parseStatement(text));
+}
+
+}  // namespace
+}  // namespace korva::sql
