@@ -1,0 +1,40 @@
+#include "korva/controls/tool_bar_button.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace korva::controls {
+
+QToolButton* addToolBarButton(QToolBar& bar, const ToolBarButtonSpec& spec) {
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(spec.object_name);
+    button->setText(spec.caption);  // QAbstractButton turns the '&' into the Alt shortcut
+    button->setToolTip(spec.hint);
+    button->setAutoRaise(true);
+    button->setMinimumSize(spec.size);
+    button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus from an edit
+    if (spec.glyph.isNull()) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        button->setIcon(spec.glyph);
+        button->setToolButtonStyle(spec.glyph_above_caption ? Qt::ToolButtonTextUnderIcon
+                                                            : Qt::ToolButtonTextBesideIcon);
+    }
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    bar.addWidget(button);
+    return button;
+}
+
+QAction* addToolBarDivider(QToolBar& bar, const QString& object_name) {
+    QAction* divider = bar.addSeparator();
+    divider->setObjectName(object_name);
+    return divider;
+}
+
+}  // namespace korva::controls
