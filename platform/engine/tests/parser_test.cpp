@@ -1,11 +1,14 @@
 #include "sql/parser.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "korva/engine/error.h"
 #include "sql/ast.h"
+#include "sql/script.h"
 
 namespace korva::sql {
 namespace {
@@ -279,6 +282,164 @@ TEST_P(ErrorTable, refusesWithCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Parser, ErrorTable, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const PrintCase kBlockCases[] = {
+    {"call_without_parentheses", "BEGIN KORVA.SET_NLS_PARAMETERS; END;",
+     "BEGIN\n  KORVA.SET_NLS_PARAMETERS;\nEND;"},
+    {"call_with_parameter_and_slash", "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;\n/",
+     "BEGIN\n  KORVA.PKG_KORVA.SET_EMPRESA(:EMPRESA);\nEND;"},
+    {"pieces_joined_without_separators",
+     "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
+     "BEGIN\n  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA;\n  DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;\nEND;"},
+    {"update_then_commit",
+     "BEGIN\nUPDATE KORVA_MAT.REQUISICAO\nSET AUTORIZANTE=:autorizante\nWHERE ANO_REQUISICAO=:ano\nAND   NUMERO_REQUISICAO=:numero;\nCOMMIT;\nEND;",
+     "BEGIN\n  UPDATE KORVA_MAT.REQUISICAO SET AUTORIZANTE = :AUTORIZANTE WHERE ANO_REQUISICAO = :ANO AND NUMERO_REQUISICAO = :NUMERO;\n  COMMIT;\nEND;"},
+    {"every_item_kind", "declare begin null; commit work; rollback; insert into t values (1); p(); q.r(1, 'a'); end;",
+     "BEGIN\n  NULL;\n  COMMIT;\n  ROLLBACK;\n  INSERT INTO T VALUES (1);\n  P;\n  Q.R(1, 'a');\nEND;"},
+    {"end_with_label", "begin null; end blk;", "BEGIN\n  NULL;\nEND;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Block, PrintTable, testing::ValuesIn(kBlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const PrintCase kDdlCases[] = {
+    {"create_table_types_and_constraints",
+     "create table korva_mat.familia (codigo_familia number(5) not null primary key, "
+     "nome varchar2(60 byte) default 'x' not null, fator number(15,4) default 0, peso float, "
+     "qtd integer null, criado date default sysdate, foto blob, obs clob, sigla char(2) unique, "
+     "apelido varchar(10), marca timestamp, "
+     "codigo_grupo number references korva_mat.grupo(codigo_grupo) on delete cascade, "
+     "ativo number(1) constraint ck_ativo check (ativo in (0, 1)))",
+     "CREATE TABLE KORVA_MAT.FAMILIA (CODIGO_FAMILIA NUMBER(5) NOT NULL PRIMARY KEY, "
+     "NOME VARCHAR2(60) DEFAULT 'x' NOT NULL, FATOR NUMBER(15,4) DEFAULT 0, PESO FLOAT, "
+     "QTD INTEGER, CRIADO DATE DEFAULT SYSDATE, FOTO BLOB, OBS CLOB, SIGLA CHAR(2) UNIQUE, "
+     "APELIDO VARCHAR(10), MARCA TIMESTAMP, "
+     "CODIGO_GRUPO NUMBER REFERENCES KORVA_MAT.GRUPO (CODIGO_GRUPO) ON DELETE CASCADE, "
+     "ATIVO NUMBER(1) CONSTRAINT CK_ATIVO CHECK (ATIVO IN (0, 1)))"},
+    {"create_table_table_constraints",
+     "create table t (a number, b number, constraint pk_t primary key (a, b), unique (b), "
+     "constraint fk_t foreign key (a) references u (x) , check (a > b))",
+     "CREATE TABLE T (A NUMBER, B NUMBER, CONSTRAINT PK_T PRIMARY KEY (A, B), UNIQUE (B), "
+     "CONSTRAINT FK_T FOREIGN KEY (A) REFERENCES U (X), CHECK (A > B))"},
+    {"create_view", "create or replace view korva_mat.v_almoxarifado (nome, codigo) as select nome, codigo from a",
+     "CREATE OR REPLACE VIEW KORVA_MAT.V_ALMOXARIFADO (NOME, CODIGO) AS SELECT NOME, CODIGO FROM A"},
+    {"create_sequence_options", "create sequence s start with 10 increment by -2 nocache cache 20 nocycle order minvalue 1 maxvalue 99",
+     "CREATE SEQUENCE S START WITH 10 INCREMENT BY -2"},
+    {"create_sequence_defaults", "create sequence korva.sq", "CREATE SEQUENCE KORVA.SQ START WITH 1 INCREMENT BY 1"},
+    {"create_unique_index", "create unique index ix on korva.t (a, b desc)", "CREATE UNIQUE INDEX IX ON KORVA.T (A, B)"},
+    {"create_user", "create user demo identified by Segredo1", "CREATE USER DEMO IDENTIFIED BY \"Segredo1\""},
+    {"create_role_with_password", "create role korva_user identified by \"pw x\"",
+     "CREATE ROLE KORVA_USER IDENTIFIED BY \"pw x\""},
+    {"create_role_plain", "create role leitor", "CREATE ROLE LEITOR"},
+    {"create_trigger",
+     "create or replace trigger korva_mat.tr_req before insert or update of a, b or delete on korva_mat.requisicao "
+     "for each row when (new.a > 0) declare x number; begin :new.a := 1; end tr_req;\n/",
+     "CREATE OR REPLACE TRIGGER KORVA_MAT.TR_REQ BEFORE INSERT OR UPDATE OR DELETE ON KORVA_MAT.REQUISICAO "
+     "FOR EACH ROW\ndeclare x number; begin :new.a := 1; end tr_req;"},
+    {"create_instead_of_trigger", "create trigger v_tr instead of insert on v begin null; end;",
+     "CREATE TRIGGER V_TR INSTEAD OF INSERT ON V\nbegin null; end;"},
+    {"alter_trigger", "alter trigger korva.tr disable", "ALTER TRIGGER KORVA.TR DISABLE"},
+    {"grant_roles", "grant korva_user, leitor to demo, outro with admin option",
+     "GRANT KORVA_USER, LEITOR TO DEMO, OUTRO"},
+    {"grant_object_privileges", "grant select, insert on korva_mat.material to public",
+     "GRANT SELECT, INSERT ON KORVA_MAT.MATERIAL TO PUBLIC"},
+    {"grant_system_privilege", "grant create session to demo", "GRANT CREATE SESSION TO DEMO"},
+    {"drop_table_cascade", "drop table korva.t cascade constraints", "DROP TABLE KORVA.T CASCADE CONSTRAINTS"},
+    {"drop_others", "drop sequence s", "DROP SEQUENCE S"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ddl, PrintTable, testing::ValuesIn(kDdlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParserTree, blockItemsKeepTheirParts) {
+    const StatementPtr statement =
+        parseStatement("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); DELETE t; COMMIT; END;");
+    const auto& block = only<BlockStatement>(statement, StatementKind::Block);
+    ASSERT_EQ(block.items.size(), 3u);
+    EXPECT_EQ(block.items[0].kind, BlockItem::Kind::Call);
+    EXPECT_EQ(block.items[0].procedure.toString(), "KORVA.PKG_KORVA.SET_EMPRESA");
+    ASSERT_EQ(block.items[0].args.size(), 1u);
+    EXPECT_EQ(block.items[0].args[0]->as<ParameterExpr>().name, "EMPRESA");
+    EXPECT_EQ(block.items[1].kind, BlockItem::Kind::Statement);
+    EXPECT_EQ(block.items[1].statement->kind, StatementKind::Delete);
+    EXPECT_EQ(block.items[2].kind, BlockItem::Kind::Commit);
+}
+
+TEST(ParserTree, definitionsKeepSourceText) {
+    const StatementPtr table = parseStatement("create table t (a date default trunc( sysdate ), b number)");
+    const auto& create = only<CreateTableStatement>(table, StatementKind::CreateTable);
+    EXPECT_EQ(create.columns[0].default_text, "trunc( sysdate )");
+    EXPECT_EQ(create.columns[1].default_value, nullptr);
+    EXPECT_EQ(create.columns[1].type.name, "NUMBER");
+    EXPECT_FALSE(create.columns[1].type.length);
+
+    const StatementPtr view = parseStatement("create view v as select a  from t -- note\n;");
+    EXPECT_EQ(only<CreateViewStatement>(view, StatementKind::CreateView).query_text, "select a  from t");
+
+    const StatementPtr trigger =
+        parseStatement("create trigger tr after update on t begin\n  null;\nend;\n/\n");
+    const auto& created = only<CreateTriggerStatement>(trigger, StatementKind::CreateTrigger);
+    EXPECT_EQ(created.body_text, "begin\n  null;\nend;");
+    EXPECT_EQ(created.timing, "AFTER");
+    EXPECT_EQ(created.events, std::vector<std::string>{"UPDATE"});
+    EXPECT_FALSE(created.for_each_row);
+
+    const StatementPtr sequence = parseStatement("create sequence s increment by 5 start with 100");
+    const auto& seq = only<CreateSequenceStatement>(sequence, StatementKind::CreateSequence);
+    EXPECT_EQ(seq.start_with, 100);
+    EXPECT_EQ(seq.increment_by, 5);
+}
+
+const ErrorCase kRefusedCases[] = {
+    {"block_if", "begin if a = 1 then null; end if; end;", 3001, "IF in a block"},
+    {"block_loop", "begin loop null; end loop; end;", 3001, "LOOP in a block"},
+    {"block_declarations", "declare x number; begin null; end;", 3001, "declarations"},
+    {"block_assignment", "begin x := 1; end;", 3001, "assignment"},
+    {"block_select_into", "begin select a into b from t; end;", 3001, "SELECT INTO"},
+    {"block_exception", "begin null; exception when others then null; end;", 3001, "EXCEPTION"},
+    {"block_named_arguments", "begin p(a => 1); end;", 3001, "named arguments"},
+    {"block_nested", "begin begin null; end; end;", 3001, "BEGIN in a block"},
+    {"block_empty", "begin end;", 900, "empty block"},
+    {"block_missing_semicolon", "begin null end;", 933, "(line 1, column 12)"},
+    {"block_missing_end", "begin null;", 905, "END"},
+    {"create_procedure", "create or replace procedure p is begin null; end;", 3001, "PROCEDURE"},
+    {"create_table_as_select", "create table t as select * from u", 3001, "AS SELECT"},
+    {"unknown_type", "create table t (a wibble)", 902, "(line 1, column 19)"},
+    {"huge_length", "create table t (a varchar2(99999999999))", 900, "integer"},
+    {"sequence_cycle", "create sequence s cycle", 3001, "CYCLE"},
+    {"on_delete_set_null", "create table t (a number references u on delete set null)", 3001, "SET NULL"},
+    {"trigger_without_body", "create trigger tr before insert on t", 905, "BEGIN"},
+    {"trigger_without_end", "create trigger tr before insert on t begin null;", 905, "END"},
+    {"trigger_bad_event", "create trigger tr before select on t begin null; end;", 905, "INSERT"},
+    {"alter_table", "alter table t add x number", 3001, "ALTER TABLE"},
+    {"drop_procedure", "drop procedure p", 3001, "DROP PROCEDURE"},
+    {"grant_without_grantee", "grant select on t", 905, "TO"},
+    {"set_without_role", "set transaction read only", 900, "(line 1, column 5)"},
+    {"role_password_number", "set role r identified by 123", 988, "password"},
+    {"rollback_to_savepoint", "rollback to savepoint a", 3001, "SAVEPOINT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refused, ErrorTable, testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every statement the module sends parses, and printing is a fixed point after one parse.
+TEST(ModuleCorpus, everyStatementParsesAndRoundTrips) {
+    std::ifstream file(KORVA_CORPUS_DIR "/module_statements.sql", std::ios::binary);
+    ASSERT_TRUE(file) << "corpus file missing";
+    std::stringstream content;
+    content << file.rdbuf();
+    const std::vector<ScriptStatement> statements = splitScript(content.str());
+    ASSERT_FALSE(statements.empty());
+    for (const ScriptStatement& entry : statements) {
+        SCOPED_TRACE("corpus line " + std::to_string(entry.line));
+        try {
+            const std::string printed = toOracleSql(*parseStatement(entry.text));
+            EXPECT_EQ(toOracleSql(*parseStatement(printed)), printed);
+        } catch (const engine::EngineError& error) {
+            ADD_FAILURE() << error.what() << "\n" << entry.text;
+        }
+    }
+}
 
 std::string repeat(const std::string& piece, int times) {
     std::string out;
