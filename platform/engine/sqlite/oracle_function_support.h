@@ -1,0 +1,107 @@
+// What the Oracle functions share: reading SQLite arguments with Oracle's implicit conversions,
+// writing results (never an empty text, integral numbers as INTEGER), turning EngineError into
+// SQLite's function error, caching parsed format models per statement, and registration.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "korva/engine/error.h"
+#include "sqlite/oracle_number_text.h"
+
+namespace korva::engine::sqlite {
+
+// The argument as text: a text as it is, a number as TO_CHAR(n) writes it into buffer.
+// Call only for a non-NULL argument.
+std::string_view textArgument(sqlite3_value* value, std::string& buffer);
+// Numbers pass; text converts as Oracle's implicit conversion does or throws ORA-01722.
+NumberValue numberArgument(sqlite3_value* value);
+double realArgument(sqlite3_value* value);
+// Truncated toward zero, as Oracle takes positions and lengths.
+std::int64_t integerArgument(sqlite3_value* value);
+// Day count of a date argument: numbers pass, text is read in the default date format.
+double dateArgument(sqlite3_value* value);
+
+// ORA-01428: argument 'x' is out of range.
+[[noreturn]] void throwArgumentOutOfRange(double argument);
+
+bool isNull(sqlite3_value* value);
+bool anyNull(std::span<sqlite3_value*> values);
+
+void resultText(sqlite3_context* context, std::string_view text);
+void resultNumber(sqlite3_context* context, double value);
+void resultNumber(sqlite3_context* context, const NumberValue& value);
+void resultDate(sqlite3_context* context, double days);
+
+// A per-thread scratch text for building results without allocating on every row.
+std::string& scratchText();
+
+// A format model parsed once per statement: SQLite keeps it as the argument's auxiliary data
+// while the argument stays the same.
+template <class Model>
+class CachedModel {
+public:
+    CachedModel(sqlite3_context* context, int argument, std::string_view text)
+        : context_(context), argument_(argument) {
+        model_ = static_cast<const Model*>(sqlite3_get_auxdata(context, argument));
+        if (model_ == nullptr) {
+            owned_ = std::make_unique<Model>(Model::parse(text));
+            model_ = owned_.get();
+        }
+    }
+    // SQLite may free the model inside set_auxdata, so it is handed over only when done.
+    ~CachedModel() {
+        if (owned_) {
+            sqlite3_set_auxdata(context_, argument_, owned_.release(),
+                                [](void* model) { delete static_cast<Model*>(model); });
+        }
+    }
+    CachedModel(const CachedModel&) = delete;
+    CachedModel& operator=(const CachedModel&) = delete;
+
+    const Model& operator*() const { return *model_; }
+    const Model* operator->() const { return model_; }
+
+private:
+    sqlite3_context* context_;
+    int argument_;
+    const Model* model_ = nullptr;
+    std::unique_ptr<Model> owned_;
+};
+
+using FunctionBody = void (*)(sqlite3_context*, std::span<sqlite3_value*>);
+
+// Runs a body, turning an EngineError into the function's "ORA-nnnnn: ..." error.
+template <FunctionBody Body>
+void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    try {
+        Body(context, std::span<sqlite3_value*>(argv, static_cast<std::size_t>(argc)));
+    } catch (const EngineError& error) {
+        const std::string message = EngineError::format(error.code(), error.message());
+        sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+struct FunctionEntry {
+    const char* name;
+    int min_arguments;
+    int max_arguments;  // -1: any number
+    void (*function)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic = true;
+};
+
+// Registers every arity from min to max; throws EngineError when SQLite refuses.
+void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries);
+
+void registerTextFunctions(sqlite3* db);
+void registerNumberFunctions(sqlite3* db);
+void registerDateFunctions(sqlite3* db);
+
+}  // namespace korva::engine::sqlite
