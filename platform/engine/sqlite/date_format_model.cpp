@@ -636,8 +636,13 @@ double readDefaultDate(std::string_view text) {
         return formats->model.read(text);
     } catch (const EngineError& error) {
         if (error.code() != code::input_left) throw;
-        // The default format names no time, yet a date written with one is accepted.
+    }
+    // The default format names no time, yet a date written with one is accepted; text that
+    // is no time either keeps the first error.
+    try {
         return formats->with_time.read(text);
+    } catch (const EngineError&) {
+        fail(code::input_left, "date format picture ends before converting entire input string");
     }
 }
 

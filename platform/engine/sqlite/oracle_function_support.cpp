@@ -71,7 +71,11 @@ void throwArgumentOutOfRange(double argument) {
     throw EngineError(1428, "argument '" + text + "' is out of range");
 }
 
-bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
+bool isNull(sqlite3_value* value) {
+    const int type = sqlite3_value_type(value);
+    // An empty text can reach SQLite from outside the engine; Oracle would hold NULL.
+    return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
+}
 
 bool anyNull(std::span<sqlite3_value*> values) {
     for (sqlite3_value* value : values) {

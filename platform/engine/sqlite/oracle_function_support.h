@@ -30,6 +30,7 @@ double dateArgument(sqlite3_value* value);
 // ORA-01428: argument 'x' is out of range.
 [[noreturn]] void throwArgumentOutOfRange(double argument);
 
+// NULL, or an empty text (which Oracle cannot hold).
 bool isNull(sqlite3_value* value);
 bool anyNull(std::span<sqlite3_value*> values);
 
