@@ -1,0 +1,80 @@
+// Thin owners of sqlite3 and sqlite3_stmt handles. Failures throw EngineError through the error
+// mapping, so no SQLite text reaches a caller untranslated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "korva/engine/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korva::engine::sqlite {
+
+class Dictionary;
+
+class PreparedStatement {
+public:
+    PreparedStatement() = default;
+    PreparedStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    PreparedStatement(PreparedStatement&& other) noexcept;
+    PreparedStatement& operator=(PreparedStatement&& other) noexcept;
+    ~PreparedStatement();
+
+    // Placeholders are numbered from 1.
+    void bind(int index, const Value& value);
+    void bindText(int index, std::string_view text);
+    void bindInteger(int index, std::int64_t number);
+    // Steps once; true while a row is available. dictionary, when given, names constraints in
+    // error messages.
+    bool step(const Dictionary* dictionary = nullptr);
+    void reset();
+    void clearBindings();
+
+    int columnCount() const;
+    bool columnIsNull(int column) const;
+    std::int64_t columnInteger(int column) const;
+    double columnDouble(int column) const;
+    std::string columnText(int column) const;
+    // The column as stored: integer, real, text or blob.
+    Value columnValue(int column) const;
+
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Connection {
+public:
+    // Opens an existing file (create = false) or creates one. WAL, busy timeout, foreign keys
+    // and case-sensitive LIKE are set here, so every connection to a file behaves alike.
+    Connection(const std::string& path, bool create);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    sqlite3* raw() const { return db_; }
+    const std::string& path() const { return path_; }
+
+    PreparedStatement prepare(std::string_view sql) const;
+    // Runs statements without results; dictionary as in PreparedStatement::step.
+    void exec(const std::string& sql, const Dictionary* dictionary = nullptr) const;
+    // Whether this connection holds the file's write lock.
+    bool holdsWriteLock() const;
+    bool inTransaction() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+// "name" with inner quotes doubled: an SQLite identifier.
+std::string quoteIdentifier(std::string_view name);
+// 'text' with inner quotes doubled: an SQLite string literal.
+std::string quoteLiteral(std::string_view text);
+
+}  // namespace korva::engine::sqlite

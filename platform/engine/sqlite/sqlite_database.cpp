@@ -1,0 +1,110 @@
+#include "sqlite_database.h"
+
+#include <filesystem>
+
+#include <sqlite3.h>
+
+#include "access_control.h"
+#include "connection_functions.h"
+#include "dictionary_schema.h"
+#include "korva/engine/error.h"
+#include "oracle_functions.h"
+#include "sqlite_statement.h"
+
+namespace korva::engine::sqlite {
+
+namespace {
+
+// A missing file must not silently become a new, empty database.
+std::string existingFile(const ConnectParams& params) {
+    const std::string path = params.valueOr("SERVER NAME", "");
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        throw EngineError(12154, "TNS:could not resolve the connect identifier specified (" +
+                                     path + ")");
+    }
+    return path;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> openDatabase(const ConnectParams& params, Session& session) {
+    return std::make_unique<SqliteDatabase>(params, session);
+}
+
+SqliteDatabase::SqliteDatabase(const ConnectParams& params, Session& session)
+    : session_(session),
+      params_(params),
+      connection_(existingFile(params), false),
+      sequences_(connection_) {
+    readDictionaryVersion(connection_);  // refuses files that are no database of ours
+    const Login login = authenticate(connection_, params.valueOr("USER NAME", ""),
+                                     params.valueOr("PASSWORD", ""));
+    user_name_ = login.user_name;
+    user_id_ = login.user_id;
+    registerOracleFunctions(connection_.raw());
+    registerConnectionFunctions(*this);
+    data_version_ = connection_.prepare("PRAGMA data_version");
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    // Oracle rolls back what a session leaves uncommitted when it disconnects.
+    if (connection_.inTransaction()) sqlite3_exec(connection_.raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
+    data_version_.reset();
+    const std::int64_t data_version = data_version_.step() ? data_version_.columnInteger(0) : -1;
+    data_version_.reset();
+    if (data_version != seen_data_version_) {
+        // Another connection committed: maybe a DDL, which the dictionary version tells.
+        seen_data_version_ = data_version;
+        dictionary_stale_ = true;
+    }
+    if (dictionary_stale_ || !context_) {
+        auto dictionary = Dictionary::load(connection_);
+        if (!context_ || context_->catalog.dictionary().version() != dictionary->version()) {
+            context_ = std::make_shared<TranslationContext>(std::move(dictionary), user_name_);
+        }
+        dictionary_stale_ = false;
+    }
+    return context_;
+}
+
+const Dictionary* SqliteDatabase::dictionary() const {
+    return context_ ? &context_->catalog.dictionary() : nullptr;
+}
+
+std::unique_ptr<Statement> SqliteDatabase::prepare(std::string_view sql) {
+    return std::make_unique<SqliteStatement>(*this, cache_.translate(sql, context()));
+}
+
+std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& values,
+                                 const std::function<void(const PreparedStatement&)>& on_row) {
+    auto statement = connection_.prepare(backend.sql);
+    bindParameters(statement, backend.parameters, values);
+    while (statement.step(dictionary())) {
+        if (on_row) on_row(statement);
+    }
+    return sqlite3_changes64(connection_.raw());
+}
+
+void SqliteDatabase::startTransaction() {
+    // IMMEDIATE takes the write lock now, so no other writer can slip in between our reads and
+    // our writes (no lost updates, no deadlock on upgrade).
+    if (!connection_.inTransaction()) connection_.exec("BEGIN IMMEDIATE");
+}
+
+void SqliteDatabase::commit() {
+    if (connection_.inTransaction()) connection_.exec("COMMIT");
+}
+
+void SqliteDatabase::rollback() {
+    if (connection_.inTransaction()) connection_.exec("ROLLBACK");
+}
+
+bool SqliteDatabase::inTransaction() const {
+    return connection_.inTransaction();
+}
+
+}  // namespace korva::engine::sqlite

@@ -1,0 +1,66 @@
+// The SQLite backend's database handle: one connection to one file, logged in as one user.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "connection.h"
+#include "korva/engine/database.h"
+#include "parameter_binding.h"
+#include "sequences.h"
+#include "translation_cache.h"
+
+namespace korva::engine::sqlite {
+
+// Opens the file named by SERVER NAME and logs in with USER NAME and PASSWORD.
+std::unique_ptr<Database> openDatabase(const ConnectParams& params, Session& session);
+
+class SqliteDatabase final : public Database {
+public:
+    SqliteDatabase(const ConnectParams& params, Session& session);
+    ~SqliteDatabase() override;
+
+    Session& session() const override { return session_; }
+    const ConnectParams& params() const override { return params_; }
+    const std::string& userName() const override { return user_name_; }
+    std::int64_t userId() const override { return user_id_; }
+
+    std::unique_ptr<Statement> prepare(std::string_view sql) override;
+
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    PackageState& packageState() override { return package_state_; }
+
+    // For the backend's own parts.
+    const Connection& connection() const { return connection_; }
+    Sequences& sequences() { return sequences_; }
+    // The catalogue and translator of the file's current dictionary version.
+    std::shared_ptr<const TranslationContext> context();
+    // Called after this connection changed the dictionary.
+    void dictionaryChanged() { dictionary_stale_ = true; }
+    // Runs backend SQL with these values; rows of a query are handed to on_row.
+    std::int64_t run(const sql::BackendSql& backend, const BindMap& values,
+                     const std::function<void(const PreparedStatement&)>& on_row = {});
+    const Dictionary* dictionary() const;
+
+private:
+    Session& session_;
+    ConnectParams params_;
+    Connection connection_;
+    std::string user_name_;
+    std::int64_t user_id_ = 0;
+    Sequences sequences_;
+    PackageState package_state_;
+    TranslationCache cache_;
+    std::shared_ptr<const TranslationContext> context_;
+    PreparedStatement data_version_;    // PRAGMA data_version: moves when others commit
+    std::int64_t seen_data_version_ = -1;
+    bool dictionary_stale_ = true;
+};
+
+}  // namespace korva::engine::sqlite

@@ -1,0 +1,100 @@
+#include "sqlite_statement.h"
+
+#include "block_executor.h"
+#include "core/text_util.h"
+#include "ddl_executor.h"
+#include "korva/engine/error.h"
+#include "sqlite_database.h"
+
+namespace korva::engine::sqlite {
+
+ColumnType columnTypeOf(sql::DataType type) {
+    switch (type) {
+    case sql::DataType::Number:
+    case sql::DataType::Boolean: return ColumnType::Number;
+    case sql::DataType::Date: return ColumnType::Date;
+    case sql::DataType::Blob: return ColumnType::Blob;
+    default: return ColumnType::Text;
+    }
+}
+
+Value resultValue(const Value& stored, ColumnType type) {
+    if (type == ColumnType::Date && stored.isNumber()) return Value::dateTime(stored.toDouble());
+    return stored;
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase& database, TranslatedStatement translated)
+    : database_(database), translated_(std::move(translated)) {
+    for (const auto& column : translated_.translation->columns) {
+        columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
+    }
+}
+
+const std::vector<std::string>& SqliteStatement::parameterNames() const {
+    return translated_.translation->parameters;
+}
+
+void SqliteStatement::bind(std::string_view name, const Value& value) {
+    std::string key = toUpperAscii(name);
+    if (!key.empty() && key.front() == ':') key.erase(0, 1);
+    values_.insert_or_assign(std::move(key), value);
+}
+
+void SqliteStatement::clearBindings() {
+    values_.clear();
+}
+
+bool SqliteStatement::isQuery() const {
+    return translated_.translation->statement->kind == sql::StatementKind::Select;
+}
+
+void SqliteStatement::execute() {
+    rows_.clear();
+    next_row_ = 0;
+    rows_affected_ = 0;
+    const sql::Statement& statement = *translated_.translation->statement;
+    switch (statement.kind) {
+    case sql::StatementKind::Select: runQuery(); break;
+    case sql::StatementKind::Insert:
+    case sql::StatementKind::Update:
+    case sql::StatementKind::Delete:
+        rows_affected_ = database_.run(translated_.translation->backend, values_);
+        break;
+    case sql::StatementKind::Block:
+        runBlock(database_, statement.as<sql::BlockStatement>(), *translated_.context, values_);
+        break;
+    case sql::StatementKind::Commit: database_.commit(); break;
+    case sql::StatementKind::Rollback: database_.rollback(); break;
+    default: runDdl(database_, statement, *translated_.context); break;
+    }
+}
+
+void SqliteStatement::runQuery() {
+    database_.run(translated_.translation->backend, values_, [&](const PreparedStatement& row) {
+        std::vector<Value> values;
+        values.reserve(columns_.size());
+        for (std::size_t column = 0; column < columns_.size(); ++column) {
+            values.push_back(
+                resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type));
+        }
+        rows_.push_back(std::move(values));
+    });
+}
+
+bool SqliteStatement::next() {
+    if (next_row_ >= rows_.size()) {
+        next_row_ = rows_.size() + 1;
+        return false;
+    }
+    ++next_row_;
+    return true;
+}
+
+Value SqliteStatement::value(std::size_t column) const {
+    if (next_row_ == 0 || next_row_ > rows_.size() || column >= columns_.size()) {
+        throw EngineError(1002, "fetch out of sequence");
+    }
+    return rows_[next_row_ - 1][column];
+}
+
+}  // namespace korva::engine::sqlite

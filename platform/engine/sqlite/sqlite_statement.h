@@ -1,0 +1,49 @@
+// A prepared statement or block of the SQLite backend. Queries are read to the end when
+// executed, so no read transaction stays open while the caller walks the rows (Oracle's read
+// consistency: the rows are those of the moment of execution).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "korva/engine/database.h"
+#include "parameter_binding.h"
+#include "translation_cache.h"
+
+namespace korva::engine::sqlite {
+
+class SqliteDatabase;
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(SqliteDatabase& database, TranslatedStatement translated);
+
+    const std::vector<std::string>& parameterNames() const override;
+    void bind(std::string_view name, const Value& value) override;
+    void clearBindings() override;
+
+    bool isQuery() const override;
+    const std::vector<ColumnInfo>& columns() const override { return columns_; }
+
+    void execute() override;
+    bool next() override;
+    Value value(std::size_t column) const override;
+    std::int64_t rowsAffected() const override { return rows_affected_; }
+
+private:
+    SqliteDatabase& database_;
+    TranslatedStatement translated_;
+    std::vector<ColumnInfo> columns_;
+    BindMap values_;
+    std::vector<std::vector<Value>> rows_;  // the result of the last execution
+    std::size_t next_row_ = 0;              // rows_[next_row_ - 1] is the current row
+    std::int64_t rows_affected_ = 0;
+
+    void runQuery();
+};
+
+// A column read as the query's result type says: dates become date-time values.
+Value resultValue(const Value& stored, ColumnType type);
+ColumnType columnTypeOf(sql::DataType type);
+
+}  // namespace korva::engine::sqlite
