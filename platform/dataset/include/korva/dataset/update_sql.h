@@ -1,0 +1,42 @@
+// The update object of a query: the statements that write a row's change, binding :FIELD to the
+// row's value and :OLD_FIELD to its value before the change.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "korva/dataset/field.h"
+#include "korva/dataset/pending_change.h"
+#include "korva/engine/database.h"
+
+namespace korva::dataset {
+
+class UpdateSql {
+  public:
+    const std::vector<std::string>& sql(UpdateKind kind) const;
+    void setSql(UpdateKind kind, std::vector<std::string> lines);
+
+    const std::vector<std::string>& modifySql() const { return sql(UpdateKind::Modify); }
+    const std::vector<std::string>& insertSql() const { return sql(UpdateKind::Insert); }
+    const std::vector<std::string>& deleteSql() const { return sql(UpdateKind::Delete); }
+    void setModifySql(std::vector<std::string> lines) {
+        setSql(UpdateKind::Modify, std::move(lines));
+    }
+    void setInsertSql(std::vector<std::string> lines) {
+        setSql(UpdateKind::Insert, std::move(lines));
+    }
+    void setDeleteSql(std::vector<std::string> lines) {
+        setSql(UpdateKind::Delete, std::move(lines));
+    }
+
+    // Writes one change. A statement holding only comments is not sent; a DML statement that
+    // does not change exactly one row fails, since the row was changed or removed meanwhile.
+    void apply(engine::Database& database, const PendingChange& change,
+               const std::vector<std::unique_ptr<Field>>& fields) const;
+
+  private:
+    std::vector<std::string> statements_[3];  // by UpdateKind
+};
+
+}  // namespace korva::dataset

@@ -1,0 +1,23 @@
+// Conversions between engine values and the storage of each field class.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "korva/dataset/field.h"
+#include "korva/engine/value.h"
+
+namespace korva::dataset {
+
+// The value as the field class stores it: a Float field holds a double, a DateTime field a
+// date-time, a String field text cut to `size` characters...
+engine::Value storedValue(FieldClass field_class, int size, const engine::Value& value);
+// Text typed by the user, read with the process's number and date settings.
+engine::Value valueFromText(FieldClass field_class, int size, std::string_view text);
+
+std::string textOf(FieldClass field_class, const engine::Value& value);
+double floatOf(FieldClass field_class, const engine::Value& value);
+std::string displayTextOf(FieldClass field_class, const std::string& display_format,
+                          const engine::Value& value);
+
+}  // namespace korva::dataset

@@ -1,0 +1,66 @@
+#include "korva/dataset/update_sql.h"
+
+#include "korva/dataset/dataset_error.h"
+#include "sql_text.h"
+#include "text_case.h"
+
+namespace korva::dataset {
+
+namespace {
+
+const Field* findField(const std::vector<std::unique_ptr<Field>>& fields, std::string_view name) {
+    for (const auto& field : fields) {
+        if (equalsNoCase(field->fieldName(), name))
+            return field.get();
+    }
+    return nullptr;
+}
+
+engine::Value valueAt(const std::vector<engine::Value>& values, std::size_t index) {
+    return index < values.size() ? values[index] : engine::Value();
+}
+
+bool changesRows(const std::string& keyword) {
+    return keyword == "UPDATE" || keyword == "INSERT" || keyword == "DELETE" || keyword == "MERGE";
+}
+
+}  // namespace
+
+const std::vector<std::string>& UpdateSql::sql(UpdateKind kind) const {
+    return statements_[static_cast<int>(kind)];
+}
+
+void UpdateSql::setSql(UpdateKind kind, std::vector<std::string> lines) {
+    statements_[static_cast<int>(kind)] = std::move(lines);
+}
+
+void UpdateSql::apply(engine::Database& database, const PendingChange& change,
+                      const std::vector<std::unique_ptr<Field>>& fields) const {
+    const std::string text = joinLines(sql(change.kind));
+    const std::string keyword = leadingKeyword(text);
+    if (keyword.empty())
+        return;  // only comments: the row lives in memory only
+
+    const auto statement = database.prepare(text);
+    // a deleted row has no new values: its own names mean the values it had
+    const std::vector<engine::Value>& current =
+        change.kind == UpdateKind::Delete ? change.old_values : change.new_values;
+    for (const std::string& name : statement->parameterNames()) {
+        if (name.size() > 4 && equalsNoCase(name.substr(0, 4), "OLD_")) {
+            if (const Field* field = findField(fields, name.substr(4))) {
+                statement->bind(name, valueAt(change.old_values, field->index()));
+                continue;
+            }
+        }
+        if (const Field* field = findField(fields, name)) {
+            statement->bind(name, valueAt(current, field->index()));
+        }
+    }
+    statement->execute();
+    if (changesRows(keyword) && statement->rowsAffected() != 1) {
+        throw DatasetError("Falha na atualização: o comando alterou " +
+                           std::to_string(statement->rowsAffected()) + " registros em vez de 1");
+    }
+}
+
+}  // namespace korva::dataset
