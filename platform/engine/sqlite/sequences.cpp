@@ -14,7 +14,7 @@ constexpr std::string_view kIncrement =
        WHERE OWNER = ?1 AND SEQUENCE_NAME = ?2 RETURNING NEXT_VALUE - INCREMENT_BY)";
 
 // Runs the increment on connection, inside whatever transaction it has.
-std::optional<std::int64_t> increment(const Connection& connection, std::string_view owner,
+std::optional<std::int64_t> incrementOn(const Connection& connection, std::string_view owner,
                                       std::string_view name) {
     auto statement = connection.prepare(kIncrement);
     statement.bindText(1, owner);
@@ -28,9 +28,58 @@ std::optional<std::int64_t> increment(const Connection& connection, std::string_
 
 }  // namespace
 
+// Counts the ora_nextval('S.Q') and ora_currval('S.Q') calls the generator wrote into sql.
+Sequences::StatementScope::StatementScope(Sequences& sequences, std::string_view backend_sql)
+    : sequences_(sequences) {
+    Uses uses;
+    for (const bool nextval : {true, false}) {
+        const std::string_view call = nextval ? "ora_nextval('" : "ora_currval('";
+        for (std::size_t found = backend_sql.find(call); found != std::string_view::npos;
+             found = backend_sql.find(call, found + call.size())) {
+            const std::size_t start = found + call.size();
+            const std::size_t end = backend_sql.find('\'', start);
+            if (end == std::string_view::npos) break;
+            Use& use = uses[std::string(backend_sql.substr(start, end - start))];
+            ++(nextval ? use.nextval_refs : use.currval_refs);
+        }
+    }
+    sequences_.statements_.push_back(std::move(uses));
+}
+
+Sequences::StatementScope::~StatementScope() {
+    sequences_.statements_.pop_back();
+}
+
 Sequences::~Sequences() = default;
 
+std::optional<std::int64_t> Sequences::rowValue(std::string_view qualified_name) {
+    if (statements_.empty()) return std::nullopt;
+    const auto found = statements_.back().find(qualified_name);
+    if (found == statements_.back().end() || found->second.nextval_refs == 0) return std::nullopt;
+    Use& use = found->second;
+    if (use.calls++ % (use.nextval_refs + use.currval_refs) == 0) {
+        use.row_value = increment(qualified_name);
+    }
+    return use.row_value;
+}
+
 std::int64_t Sequences::next(std::string_view qualified_name) {
+    if (const auto value = rowValue(qualified_name)) return *value;
+    return increment(qualified_name);
+}
+
+std::int64_t Sequences::current(std::string_view qualified_name) {
+    if (const auto value = rowValue(qualified_name)) return *value;
+    const auto found = current_.find(qualified_name);
+    if (found == current_.end()) {
+        throw EngineError(ora::sequence_currval_undefined,
+                          "sequence " + std::string(qualified_name) +
+                              ".CURRVAL is not yet defined in this session");
+    }
+    return found->second;
+}
+
+std::int64_t Sequences::increment(std::string_view qualified_name) {
     const std::size_t dot = qualified_name.find('.');
     const std::string_view owner = qualified_name.substr(0, dot);
     const std::string_view name =
@@ -38,12 +87,12 @@ std::int64_t Sequences::next(std::string_view qualified_name) {
     std::optional<std::int64_t> value;
     if (connection_.holdsWriteLock()) {
         // Waiting for another connection here would deadlock on our own lock.
-        value = increment(connection_, owner, name);
+        value = incrementOn(connection_, owner, name);
     } else {
         if (!autonomous_) autonomous_ = std::make_unique<Connection>(connection_.path(), false);
         autonomous_->exec("BEGIN IMMEDIATE");
         try {
-            value = increment(*autonomous_, owner, name);
+            value = incrementOn(*autonomous_, owner, name);
             autonomous_->exec("COMMIT");
         } catch (...) {
             autonomous_->exec("ROLLBACK");
@@ -53,16 +102,6 @@ std::int64_t Sequences::next(std::string_view qualified_name) {
     if (!value) throw EngineError(ora::sequence_not_found, "sequence does not exist");
     current_.insert_or_assign(std::string(qualified_name), *value);
     return *value;
-}
-
-std::int64_t Sequences::current(std::string_view qualified_name) const {
-    const auto found = current_.find(qualified_name);
-    if (found == current_.end()) {
-        throw EngineError(ora::sequence_currval_undefined, "sequence " +
-                                                               std::string(qualified_name) +
-                                                               ".CURRVAL is not yet defined in this session");
-    }
-    return found->second;
 }
 
 }  // namespace korva::engine::sqlite

@@ -83,6 +83,7 @@ std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& 
                                  const std::function<void(const PreparedStatement&)>& on_row) {
     auto statement = connection_.prepare(backend.sql);
     bindParameters(statement, backend.parameters, values);
+    const Sequences::StatementScope sequence_scope(sequences_, backend.sql);
     while (statement.step(dictionary())) {
         if (on_row) on_row(statement);
     }

@@ -501,6 +501,31 @@ TEST_F(DatabaseTest, SequencesAreUniqueAcrossConnectionsAndSurviveRollback) {
     EXPECT_EQ(errorCode(*first, "DROP SEQUENCE TESTE.SQ"), ora::sequence_not_found);
 }
 
+TEST_F(DatabaseTest, NextvalAdvancesOncePerRow) {
+    const auto db = open();
+    db->execute("CREATE SEQUENCE TESTE.SQ");
+    db->execute("CREATE TABLE TESTE.T (A NUMBER, B NUMBER)");
+    const struct {
+        const char* row;
+        const char* sql;
+        Row expected;
+    } cases[] = {
+        {"1 currval before nextval", "SELECT TESTE.SQ.CURRVAL, TESTE.SQ.NEXTVAL FROM DUAL",
+         {Value::integer(1), Value::integer(1)}},
+        {"2 nextval twice", "SELECT TESTE.SQ.NEXTVAL, TESTE.SQ.NEXTVAL FROM DUAL",
+         {Value::integer(2), Value::integer(2)}},
+        {"3 currval alone", "SELECT TESTE.SQ.CURRVAL FROM DUAL", {Value::integer(2)}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(query(*db, c.sql), std::vector<Row>{c.expected}) << c.row;
+    // Each inserted row takes its own number, the same in both of its columns.
+    db->execute("INSERT INTO TESTE.T (A) VALUES (1)");
+    db->execute("INSERT INTO TESTE.T (A) VALUES (2)");
+    db->execute("INSERT INTO TESTE.T SELECT TESTE.SQ.NEXTVAL, TESTE.SQ.CURRVAL FROM TESTE.T");
+    EXPECT_EQ(query(*db, "SELECT A, B FROM TESTE.T WHERE B IS NOT NULL ORDER BY A"),
+              (std::vector<Row>{{Value::integer(3), Value::integer(3)},
+                                {Value::integer(4), Value::integer(4)}}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Blocks and routines
 
