@@ -605,6 +605,8 @@ void Analyzer::Impl::convertToType(const Expr& e, DataType from, DataType to) {
         convert(e, Conversion::ToDate);
     } else if (to == DataType::Text && from == DataType::Date) {
         convert(e, Conversion::DateToText);
+    } else if (to == DataType::Text && from == DataType::Number && e.kind != ExprKind::Literal) {
+        convert(e, Conversion::ToText);
     }
 }
 
@@ -745,8 +747,10 @@ Typed Analyzer::Impl::expr(const Expr& e) {
     }
     case ExprKind::Like: {
         const auto& like = e.as<LikeExpr>();
-        expr(*like.operand);
-        expr(*like.pattern);
+        // LIKE compares texts: Oracle writes numbers and dates the way TO_CHAR does.
+        for (const Expr* side : {like.operand.get(), like.pattern.get()}) {
+            convertToType(*side, expr(*side).type, DataType::Text);
+        }
         if (like.escape) expr(*like.escape);
         return {DataType::Boolean, 0};
     }
@@ -824,8 +828,9 @@ Typed Analyzer::Impl::function(const FunctionExpr& f) {
         case Builtin::TruncNumber:
         case Builtin::RoundNumber: {
             const DataType type = args[0].type;
-            const bool date = type == DataType::Date ||
-                              (type == DataType::Unknown && stringLiteral(f.args, 1) != nullptr);
+            const LiteralExpr* format = stringLiteral(f.args, 1);
+            const bool date = type == DataType::Date || (type == DataType::Unknown && format &&
+                                                         isDateFormatModel(format->text));
             if (date) {
                 call.builtin = spec->builtin == Builtin::TruncNumber ? Builtin::TruncDate
                                                                      : Builtin::RoundDate;

@@ -91,7 +91,7 @@ struct FunctionCall {
 };
 
 // A conversion Oracle makes implicitly and the backend must be told about.
-enum class Conversion { ToNumber, ToDate, DateToText };
+enum class Conversion { ToNumber, ToDate, DateToText, ToText };
 
 // How an ORDER BY item is written.
 struct OrderTarget {

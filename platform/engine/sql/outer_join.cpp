@@ -40,7 +40,7 @@ void collectColumns(const Expr& expr, bool under_or_in, const Analysis& analysis
         }
         return;
     }
-    const bool in_or = expr.kind == ExprKind::InList ||
+    const bool in_or = expr.kind == ExprKind::InList || expr.kind == ExprKind::InSubquery ||
                        (expr.kind == ExprKind::Binary && expr.as<BinaryExpr>().op == BinaryOp::Or);
     forEachChild(expr, [&](const Expr& child) {
         collectColumns(child, under_or_in || in_or, analysis, found);

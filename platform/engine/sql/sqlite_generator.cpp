@@ -66,6 +66,7 @@ std::string_view conversionName(Conversion conversion) {
     case Conversion::ToNumber: return "ora_num";
     case Conversion::ToDate: return "ora_to_date";
     case Conversion::DateToText: return "ora_to_char_date";
+    case Conversion::ToText: return "ora_text";
     }
     return {};
 }

@@ -176,6 +176,14 @@ TEST_F(TranslatorTest, ComparisonsConvertAsOracleDoes) {
          R"~(SELECT 1 AS "1" FROM "KORVA_MAT.TIPO_MOVIMENTACAO" AS "T" WHERE ("T"."CLASSIFICACAO" = 'R' OR )~"
          R"~("T"."CLASSIFICACAO" = 'T') AND "T"."DESCRICAO" LIKE 'A\_%' ESCAPE '\' AND "T"."DESCRICAO" IS NOT NULL )~"
          R"~(AND NOT "T"."REQUER_OBJETO_CUSTO" = 1)~"},
+        {"like compares numbers and dates as text",
+         "select 1 from korva_mat.requisicao r where r.numero_requisicao like '1%' and r.data like '%2025'",
+         R"~(SELECT 1 AS "1" FROM "KORVA_MAT.REQUISICAO" AS "R" WHERE ora_text("R"."NUMERO_REQUISICAO") LIKE '1%' )~"
+         R"~(AND ora_to_char_date("R"."DATA") LIKE '%2025')~"},
+        {"values stored in a text column are written as text",
+         "update korva_mat.material m set m.nome = m.codigo_material, m.codigo_unidade_medida = sysdate",
+         R"~(UPDATE "KORVA_MAT.MATERIAL" AS "M" SET "NOME" = ora_text("M"."CODIGO_MATERIAL"), )~"
+         R"~("CODIGO_UNIDADE_MEDIDA" = ora_to_char_date(ora_sysdate()))~"},
     });
 }
 
@@ -291,6 +299,10 @@ TEST_F(TranslatorTest, RefusesWhatOracleRefuses) {
          1719, nullptr},
         {"outer join in an IN list",
          "select 1 from korva_mat.requisicao r, korva_fin.cliente c where c.codigo_cliente(+) in (1, 2) and c.codigo_cliente(+) = r.codigo_cliente",
+         1719, nullptr},
+        {"outer join in an IN subquery",
+         "select 1 from korva_mat.requisicao r, korva_fin.cliente c where c.codigo_cliente(+) in "
+         "(select 1 from dual) and c.codigo_cliente(+) = r.codigo_cliente",
          1719, nullptr},
         {"outer joined to two tables",
          "select 1 from korva_mat.requisicao r, korva_mat.item_requisicao i, korva_mat.material m "
