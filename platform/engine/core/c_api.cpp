@@ -9,6 +9,7 @@
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
 #include "korva/engine/handle.h"
+#include "sqlite/error_mapping.h"
 
 struct korva_db {
     std::unique_ptr<korva::engine::Database> database;
@@ -38,12 +39,9 @@ bool guarded(char* err, size_t err_size, Body&& body) {
         report(err, err_size, EngineError::format(4030, "out of process memory"));
     } catch (const std::exception& error) {
         report(err, err_size,
-               EngineError::format(korva::engine::ora::internal,
-                                   std::string("internal error code, arguments: [") +
-                                       error.what() + "]"));
+               korva::engine::sqlite::internalError(std::string("[") + error.what() + "]").what());
     } catch (...) {
-        report(err, err_size,
-               EngineError::format(korva::engine::ora::internal, "internal error code"));
+        report(err, err_size, korva::engine::sqlite::internalError("[unknown]").what());
     }
     return false;
 }

@@ -22,7 +22,7 @@ void inTransaction(const sqlite::Connection& connection, Body&& body) {
         body();
         connection.exec("COMMIT");
     } catch (...) {
-        connection.exec("ROLLBACK");
+        connection.rollbackQuietly();
         throw;
     }
 }

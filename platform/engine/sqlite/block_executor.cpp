@@ -1,5 +1,6 @@
 #include "block_executor.h"
 
+#include "error_mapping.h"
 #include "korva/engine/error.h"
 #include "korva/engine/routines.h"
 #include "sqlite_database.h"
@@ -53,7 +54,13 @@ void callProcedure(SqliteDatabase& database, const sql::BlockItem& item, const R
         });
     }
     RoutineCall call{database, args};
-    routine.body(call);
+    try {
+        routine.body(call);
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw internalError(std::string("[") + routine.name + "], [" + error.what() + "]");
+    }
 }
 
 // Where the block's work begins: a transaction of its own when none is open (the block then
@@ -90,15 +97,17 @@ public:
         }
     }
     void undo() noexcept {
-        // Best effort: the error that brought us here is what the caller must see.
+        if (owns_transaction_) {
+            database_.connection().rollbackQuietly();
+            return;
+        }
+        // Back to the block's start; should even that fail, the whole transaction goes, so
+        // that no half of the block survives. The block's own error is what the caller sees.
         try {
-            if (owns_transaction_) {
-                database_.rollback();
-            } else if (database_.inTransaction()) {
-                database_.connection().exec(std::string("ROLLBACK TO ") + kSavepoint);
-                database_.connection().exec(std::string("RELEASE ") + kSavepoint);
-            }
+            database_.connection().exec(std::string("ROLLBACK TO ") + kSavepoint);
+            database_.connection().exec(std::string("RELEASE ") + kSavepoint);
         } catch (const EngineError&) {
+            database_.connection().rollbackQuietly();
         }
     }
 

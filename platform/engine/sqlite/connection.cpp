@@ -171,6 +171,10 @@ bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }
 
+void Connection::rollbackQuietly() const noexcept {
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 std::string quoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (const char ch : name) {

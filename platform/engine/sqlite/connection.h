@@ -66,6 +66,9 @@ public:
     // Whether this connection holds the file's write lock.
     bool holdsWriteLock() const;
     bool inTransaction() const;
+    // Undoes the open transaction, if any, without throwing: used on paths that are already
+    // reporting another error, which is the one the caller must see.
+    void rollbackQuietly() const noexcept;
 
 private:
     sqlite3* db_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "error_mapping.h"
 #include "korva/engine/error.h"
 #include "korva/engine/routines.h"
 #include "sqlite_database.h"
@@ -54,9 +55,7 @@ void guarded(sqlite3_context* context, Body&& body) {
     } catch (const EngineError& error) {
         sqlite3_result_error(context, error.what(), -1);
     } catch (const std::exception& error) {
-        const std::string text = EngineError::format(
-            ora::internal, std::string("internal error code, arguments: [") + error.what() + "]");
-        sqlite3_result_error(context, text.c_str(), -1);
+        sqlite3_result_error(context, internalError(std::string("[") + error.what() + "]").what(), -1);
     }
 }
 

@@ -88,7 +88,7 @@ void runDdl(SqliteDatabase& database, const sql::Statement& statement,
         bumpDictionaryVersion(database.connection());
         database.connection().exec("COMMIT");
     } catch (...) {
-        database.rollback();
+        database.connection().rollbackQuietly();
         throw;
     }
     database.dictionaryChanged();

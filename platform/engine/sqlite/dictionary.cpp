@@ -48,7 +48,7 @@ std::shared_ptr<const Dictionary> Dictionary::load(const Connection& connection)
         dictionary->version_ = readDictionaryVersion(connection);
         dictionary->read(connection);
     } catch (...) {
-        if (own_transaction) connection.exec("ROLLBACK");
+        if (own_transaction) connection.rollbackQuietly();
         throw;
     }
     if (own_transaction) connection.exec("COMMIT");

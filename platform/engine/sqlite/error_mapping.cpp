@@ -102,7 +102,11 @@ EngineError mapSqliteError(sqlite3* db, int extended_code, const Dictionary* dic
                            "integrity constraint violated - parent key not found");
     default: break;
     }
-    return EngineError(ora::internal, "internal error code, arguments: [sqlite], [" + text + "]");
+    return internalError("[sqlite], [" + text + "]");
+}
+
+EngineError internalError(const std::string& detail) {
+    return EngineError(ora::internal, "internal error code, arguments: " + detail);
 }
 
 }  // namespace korva::engine::sqlite

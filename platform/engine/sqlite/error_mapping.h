@@ -14,6 +14,10 @@ class Dictionary;
 // constraint that a UNIQUE failure hit.
 EngineError mapSqliteError(sqlite3* db, int extended_code, const Dictionary* dictionary);
 
+// ORA-00600 carrying detail: for failures that have no Oracle meaning (SQLite's own texts,
+// exceptions thrown by routines).
+EngineError internalError(const std::string& detail);
+
 // Splits an "ORA-nnnnn: message" text; false when text does not hold one.
 bool parseOracleMessage(const std::string& text, int& code, std::string& message);
 

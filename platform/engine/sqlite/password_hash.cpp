@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "error_mapping.h"
 #include "korva/engine/error.h"
 
 namespace korva::engine::sqlite {
@@ -12,7 +13,7 @@ void ensureSodium() {
     // sodium_init is idempotent and thread-safe; it fails only without a random source.
     static const int status = sodium_init();
     if (status < 0) {
-        throw EngineError(ora::internal, "internal error code, arguments: [sodium_init]");
+        throw internalError("[sodium_init]");
     }
 }
 

@@ -95,7 +95,7 @@ std::int64_t Sequences::increment(std::string_view qualified_name) {
             value = incrementOn(*autonomous_, owner, name);
             autonomous_->exec("COMMIT");
         } catch (...) {
-            autonomous_->exec("ROLLBACK");
+            autonomous_->rollbackQuietly();
             throw;
         }
     }

@@ -49,7 +49,7 @@ SqliteDatabase::SqliteDatabase(const ConnectParams& params, Session& session)
 
 SqliteDatabase::~SqliteDatabase() {
     // Oracle rolls back what a session leaves uncommitted when it disconnects.
-    if (connection_.inTransaction()) sqlite3_exec(connection_.raw(), "ROLLBACK", nullptr, nullptr, nullptr);
+    connection_.rollbackQuietly();
 }
 
 std::shared_ptr<const TranslationContext> SqliteDatabase::context() {

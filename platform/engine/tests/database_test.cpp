@@ -260,7 +260,8 @@ TEST_F(TableTest, WholeNumbersBoundIntoTextColumnsHaveNoDecimals) {
 TEST_F(TableTest, FailuresCarryOracleCodes) {
     db_->execute("CREATE TABLE TESTE.PEDIDO (NUMERO NUMBER CONSTRAINT PK_PEDIDO PRIMARY KEY, "
                  "CODIGO NUMBER CONSTRAINT FK_PEDIDO_ITEM REFERENCES TESTE.ITEM (CODIGO), "
-                 "QTDE NUMBER CONSTRAINT CK_QTDE CHECK (QTDE > 0), SIGLA CHAR(2) UNIQUE)");
+                 "QTDE NUMBER CONSTRAINT CK_QTDE CHECK (QTDE > 0), "
+                 "SIGLA CHAR(2) UNIQUE CHECK (UPPER(SIGLA) = SIGLA))");
     db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (1, 'um')");
     db_->execute("INSERT INTO TESTE.PEDIDO (NUMERO, CODIGO, QTDE, SIGLA) VALUES (10, 1, 5, 'AB')");
 
@@ -303,6 +304,8 @@ TEST_F(TableTest, FailuresCarryOracleCodes) {
         {"18 syntax", "SELEC 1 FROM DUAL", "ORA-00900"},
         {"19 unbound parameter", "SELECT :X FROM DUAL", "ORA-01008: not all variables bound"},
         {"20 division by zero", "SELECT 1 / 0 FROM DUAL", "ORA-01476"},
+        {"21 check calling a function", "UPDATE TESTE.PEDIDO SET SIGLA = 'ab'",
+         "ORA-02290: check constraint (TESTE.SYS_C"},
     };
     for (const auto& c : cases) {
         std::string message;
