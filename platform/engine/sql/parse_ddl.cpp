@@ -7,6 +7,10 @@ namespace korva::sql {
 
 namespace ora = engine::ora;
 
+namespace {
+constexpr int kInvalidPrivilege = 990;  // ORA-00990
+}  // namespace
+
 StatementPtr Parser::createStatement() {
     const std::size_t pos = advance().pos;  // CREATE
     bool or_replace = false;
@@ -293,18 +297,19 @@ StatementPtr Parser::alterStatement() {
 
 StatementPtr Parser::grantStatement() {
     auto grant = std::make_unique<GrantStatement>(advance().pos);
-    // A privilege may be several words (CREATE SESSION), and many are reserved words.
+    // A privilege may be several words (CREATE SESSION), and many are reserved words; only a
+    // role name stands alone, so only a one-word privilege may be quoted.
     do {
-        Identifier privilege;
-        while (peek().kind == TokenKind::QuotedIdentifier ||
-               (peek().kind == TokenKind::Identifier && !peek().isWord("ON") &&
-                !peek().isWord("TO"))) {
-            const Token& word = advance();
-            if (!privilege.name.empty()) privilege.name += ' ';
-            privilege.name += word.text;
-            privilege.quoted = word.kind == TokenKind::QuotedIdentifier;
+        if (peek().kind == TokenKind::QuotedIdentifier) {
+            grant->privileges.push_back(identifier());
+            continue;
         }
-        if (privilege.name.empty()) fail(ora::missing_keyword, "missing or invalid privilege");
+        Identifier privilege;
+        while (peek().kind == TokenKind::Identifier && !peek().isWord("ON") && !peek().isWord("TO")) {
+            if (!privilege.name.empty()) privilege.name += ' ';
+            privilege.name += advance().text;
+        }
+        if (privilege.name.empty()) fail(kInvalidPrivilege, "missing or invalid privilege");
         grant->privileges.push_back(std::move(privilege));
     } while (acceptSymbol(","));
     if (acceptWord("ON")) grant->object = qualifiedName();
@@ -324,7 +329,10 @@ StatementPtr Parser::dropStatement() {
     static constexpr std::string_view kKinds[] = {"TABLE", "VIEW",  "SEQUENCE", "INDEX",
                                                   "USER",  "ROLE",  "TRIGGER"};
     for (std::string_view kind : kKinds) {
-        if (peek().isWord(kind)) drop->object_kind = advance().text;
+        if (acceptWord(kind)) {
+            drop->object_kind = kind;
+            break;
+        }
     }
     if (drop->object_kind.empty()) {
         if (peek().kind == TokenKind::Identifier) unsupported("DROP " + peek().text);

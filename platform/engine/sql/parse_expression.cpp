@@ -1,6 +1,6 @@
 // Expressions, by Oracle precedence: OR < AND < NOT < comparison < + - || < * / < unary sign.
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "korva/engine/error.h"
 #include "sql/parser_impl.h"
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kInvalidDatatype = 902;  // ORA-00902
 
-constexpr std::array<std::string_view, 20> kTypeNames = {
+constexpr std::string_view kTypeNames[] = {
     "NUMBER", "INTEGER", "INT",    "SMALLINT", "DECIMAL", "NUMERIC",   "FLOAT",
     "REAL",   "VARCHAR2", "NVARCHAR2", "VARCHAR", "CHAR", "NCHAR",     "DATE",
     "TIMESTAMP", "BLOB",  "CLOB",   "NCLOB",    "LONG",    "RAW",
@@ -341,7 +341,7 @@ int Parser::smallInteger() {
 TypeName Parser::typeName() {
     const Token& token = peek();
     if (token.kind != TokenKind::Identifier ||
-        std::find(kTypeNames.begin(), kTypeNames.end(), token.text) == kTypeNames.end()) {
+        std::find(std::begin(kTypeNames), std::end(kTypeNames), token.text) == std::end(kTypeNames)) {
         fail(kInvalidDatatype, "invalid datatype");
     }
     TypeName type;

@@ -1,7 +1,7 @@
 #include "sql/parser.h"
 
-#include <array>
 #include <algorithm>
+#include <iterator>
 
 #include "korva/engine/error.h"
 #include "sql/parser_impl.h"
@@ -16,7 +16,7 @@ constexpr int kMissingEqualSign = 927;         // ORA-00927
 constexpr int kInvalidPassword = 988;          // ORA-00988
 
 // Words that end or structure a clause, so they never serve as an alias or a bare name.
-constexpr std::array<std::string_view, 58> kReservedWords = {
+constexpr std::string_view kReservedWords[] = {
     "ALL",      "AND",     "AS",        "ASC",     "BETWEEN", "BY",        "CASE",   "CHECK",
     "CONNECT",  "CONSTRAINT", "CREATE", "CROSS",   "DEFAULT", "DELETE",    "DESC",   "DISTINCT",
     "DROP",     "ELSE",    "END",       "ESCAPE",  "EXISTS",  "FOR",       "FROM",   "FULL",
@@ -95,8 +95,8 @@ void Parser::unsupported(const std::string& construct) const {
 
 bool Parser::isReserved(const Token& token) const {
     return token.kind == TokenKind::Identifier &&
-           std::find(kReservedWords.begin(), kReservedWords.end(), token.text) !=
-               kReservedWords.end();
+           std::find(std::begin(kReservedWords), std::end(kReservedWords), token.text) !=
+               std::end(kReservedWords);
 }
 
 bool Parser::atName() const {

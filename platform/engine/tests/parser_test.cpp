@@ -346,6 +346,8 @@ const PrintCase kDdlCases[] = {
     {"grant_system_privilege", "grant create session to demo", "GRANT CREATE SESSION TO DEMO"},
     {"drop_table_cascade", "drop table korva.t cascade constraints", "DROP TABLE KORVA.T CASCADE CONSTRAINTS"},
     {"drop_others", "drop sequence s", "DROP SEQUENCE S"},
+    {"drop_table_named_like_a_kind", "drop table view", "DROP TABLE VIEW"},
+    {"grant_quoted_role", "grant \"Leitor\", dba to x", "GRANT \"Leitor\", DBA TO X"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ddl, PrintTable, testing::ValuesIn(kDdlCases),
@@ -414,6 +416,8 @@ const ErrorCase kRefusedCases[] = {
     {"alter_table", "alter table t add x number", 3001, "ALTER TABLE"},
     {"drop_procedure", "drop procedure p", 3001, "DROP PROCEDURE"},
     {"grant_without_grantee", "grant select on t", 905, "TO"},
+    {"grant_without_privilege", "grant to x", 990, "privilege"},
+    {"grant_quoted_word_in_privilege", "grant create \"x\" to y", 905, "TO"},
     {"set_without_role", "set transaction read only", 900, "(line 1, column 5)"},
     {"role_password_number", "set role r identified by 123", 988, "password"},
     {"rollback_to_savepoint", "rollback to savepoint a", 3001, "SAVEPOINT"},
