@@ -167,6 +167,10 @@ bool Connection::holdsWriteLock() const {
     return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
 }
 
+bool Connection::holdsReadSnapshot() const {
+    return sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ;
+}
+
 bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }

@@ -65,6 +65,8 @@ public:
     void exec(const std::string& sql, const Dictionary* dictionary = nullptr) const;
     // Whether this connection holds the file's write lock.
     bool holdsWriteLock() const;
+    // Whether this connection reads from a snapshot of the file (and holds no write lock).
+    bool holdsReadSnapshot() const;
     bool inTransaction() const;
     // Undoes the open transaction, if any, without throwing: used on paths that are already
     // reporting another error, which is the one the caller must see.

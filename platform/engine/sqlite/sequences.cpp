@@ -85,8 +85,11 @@ std::int64_t Sequences::increment(std::string_view qualified_name) {
     const std::string_view name =
         dot == std::string_view::npos ? std::string_view() : qualified_name.substr(dot + 1);
     std::optional<std::int64_t> value;
-    if (connection_.holdsWriteLock()) {
-        // Waiting for another connection here would deadlock on our own lock.
+    // With the write lock, waiting for another connection would deadlock on our own lock. In
+    // a transaction that has read, a commit elsewhere would leave its snapshot stale and its
+    // next write refused; so both increment here (and a rollback takes the number back).
+    if (connection_.holdsWriteLock() ||
+        (connection_.inTransaction() && connection_.holdsReadSnapshot())) {
         value = incrementOn(connection_, owner, name);
     } else {
         if (!autonomous_) autonomous_ = std::make_unique<Connection>(connection_.path(), false);

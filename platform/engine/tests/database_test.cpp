@@ -550,11 +550,23 @@ protected:
                                                  {{"T", call.args[0]}});
                                  return Value();
                              }});
+        // Reads, takes a number and writes, all inside the block's transaction.
+        registry.add(Routine{"TESTE.NUMERA", 0, 0, true, ColumnType::Number,
+                             [](RoutineCall& call) {
+                                 call.db.execute("SELECT COUNT(*) FROM TESTE.LOG");
+                                 auto next = call.db.prepare("SELECT TESTE.SQ.NEXTVAL FROM DUAL");
+                                 next->execute();
+                                 next->next();
+                                 call.db.execute("INSERT INTO TESTE.LOG VALUES (:N)",
+                                                 {{"N", next->value(0)}});
+                                 return Value();
+                             }});
         registry.add(Routine{"TESTE.FALHA", 0, 0, true, ColumnType::Number, [](RoutineCall&) -> Value {
                                  throw EngineError(20001, "falha pedida");
                              }});
         db_ = open();
         db_->execute("CREATE TABLE TESTE.LOG (TEXTO VARCHAR2(20))");
+        db_->execute("CREATE SEQUENCE TESTE.SQ");
     }
     std::unique_ptr<Database> db_;
 };
@@ -594,6 +606,15 @@ TEST_F(BlockTest, FailingItemUndoesTheBlock) {
 TEST_F(BlockTest, CommitInsideTheBlockKeepsWhatCameBefore) {
     EXPECT_NE(errorCode(*db_, "BEGIN TESTE.REGISTRA('um'); COMMIT; TESTE.REGISTRA('dois'); TESTE.FALHA; END;"), 0);
     EXPECT_EQ(query(*db_, "SELECT TEXTO FROM TESTE.LOG"), (std::vector<Row>{{Value::text("um")}}));
+}
+
+TEST_F(BlockTest, RoutineTakesNumbersWhileAnotherConnectionDoesToo) {
+    const auto other = open();
+    for (int round = 0; round < 3; ++round) {
+        db_->execute("BEGIN TESTE.NUMERA; END;");
+        other->execute("BEGIN TESTE.NUMERA; END;");
+    }
+    EXPECT_EQ(scalar(*db_, "SELECT COUNT(DISTINCT TEXTO) FROM TESTE.LOG").toInteger(), 6);
 }
 
 TEST_F(BlockTest, UnknownProcedureFailsBeforeAnythingRuns) {
