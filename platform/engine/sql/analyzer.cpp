@@ -939,10 +939,12 @@ void Analyzer::Impl::update(const UpdateStatement& s) {
     pushTable(table, a_->target_alias);
     for (const Assignment& assignment : s.assignments) {
         const auto& parts = assignment.column.parts;
+        // One table only: its alias, its name or schema.name may qualify the column.
         const bool qualifier_ok =
-            parts.size() == 1 || (parts.size() == 2 && parts[0].name == a_->target_alias) ||
-            (parts.size() == 3 && !s.alias && parts[0].name == table.schema &&
-             parts[1].name == a_->target_alias);
+            parts.size() == 1 ||
+            (parts.size() == 2 &&
+             (parts[0].name == a_->target_alias || parts[0].name == table.name)) ||
+            (parts.size() == 3 && parts[0].name == table.schema && parts[1].name == table.name);
         const CatalogColumn* column = table.column(parts.back().name);
         if (!qualifier_ok || !column) invalidIdentifier(quotedName(assignment.column));
         const Typed typed = expr(*assignment.value);

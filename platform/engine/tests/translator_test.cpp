@@ -271,6 +271,10 @@ TEST_F(TranslatorTest, DataManipulation) {
          R"~(WHERE "REQUISICAO"."ANO_REQUISICAO" = ora_num(?2) AND "REQUISICAO"."NUMERO_REQUISICAO" = ora_num(?3))~"},
         {"update with an alias", "update korva_mat.requisicao r set r.data = '01/02/2025' where r.autorizante is null",
          R"~(UPDATE "KORVA_MAT.REQUISICAO" AS "R" SET "DATA" = ora_to_date('01/02/2025') WHERE "R"."AUTORIZANTE" IS NULL)~"},
+        {"set qualified by the alias, the table name or schema and table",
+         "update korva_mat.requisicao r set r.autorizante = 'x', korva_mat.requisicao.atendida = 1, "
+         "requisicao.solicitante = 'y'",
+         R"~(UPDATE "KORVA_MAT.REQUISICAO" AS "R" SET "AUTORIZANTE" = 'x', "ATENDIDA" = 1, "SOLICITANTE" = 'y')~"},
         {"delete without FROM", "delete korva_mat.requisicao r where r.ano_requisicao = :ano",
          R"~(DELETE FROM "KORVA_MAT.REQUISICAO" AS "R" WHERE "R"."ANO_REQUISICAO" = ora_num(?1))~"},
     });
