@@ -149,7 +149,8 @@ bool asciiWithoutUpper(std::string_view text) {
         return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
     });
 }
-bool never(std::string_view) { return false; }
+// INITCAP depends on word boundaries: no quick test tells that nothing would change.
+bool cannotTell(std::string_view) { return false; }
 
 // Byte length of the character that ends at `end`.
 std::size_t lastCharacterLength(std::string_view text, std::size_t end) {
@@ -333,7 +334,7 @@ constexpr FunctionEntry kTextFunctions[] = {
     {"ora_length", 1, 1, callFunction<length>},
     {"ora_upper", 1, 1, callFunction<changeCase<appendUpper, asciiWithoutLower>>},
     {"ora_lower", 1, 1, callFunction<changeCase<appendLower, asciiWithoutUpper>>},
-    {"ora_initcap", 1, 1, callFunction<changeCase<appendInitcap, never>>},
+    {"ora_initcap", 1, 1, callFunction<changeCase<appendInitcap, cannotTell>>},
     {"ora_trim", 1, 2, callFunction<trim<true, true>>},
     {"ora_ltrim", 1, 2, callFunction<trim<true, false>>},
     {"ora_rtrim", 1, 2, callFunction<trim<false, true>>},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -105,9 +106,13 @@ TEST(DateTimeTest, LeapYearsAndMonthLengths) {
 }
 
 TEST(DateTimeTest, LocalNowIsTheWorkstationClock) {
-    const std::time_t before = std::time(nullptr);
+    // The same clock as localNow(): time() reads a coarser one that may lag a tick behind.
+    const auto clockSeconds = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const std::time_t before = clockSeconds();
     const CivilDateTime now = decodeDateTime(localNow());
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = clockSeconds();
     std::tm local{};
     localtime_r(&before, &local);
     std::tm local_after{};

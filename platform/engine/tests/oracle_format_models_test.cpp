@@ -1,6 +1,9 @@
 // TO_CHAR, TO_NUMBER and TO_DATE with Oracle's number and date format models.
 #include "oracle_function_harness.h"
 
+#include "korva/engine/error.h"
+#include "sqlite/date_format_model.h"
+
 namespace korva::engine::sqlite::testing {
 namespace {
 
@@ -136,6 +139,7 @@ TEST_F(DateFormatTest, ToCharNumericElements) {
          text("3 1 10 10 1 2460375 065 50829 21")},
         {"ora_to_char_date(d, 'FMDD/MM/YYYY HH24') FROM moment", text("5/3/2024 14")},
         {"ora_to_char_date(d, 'YYYYMMDD') FROM moment", text("20240305")},
+        {"ora_to_char_date(d, 'dd/mm/yyyy hh24:mi:ss') FROM moment", text("05/03/2024 14:07:09")},
         {"ora_to_char_date(ora_to_date('01/01/0099', 'DD/MM/YYYY'), 'YYYY FMYYYY')",
          text("0099 99")},
         {"ora_to_char_date(ora_to_date('31/12/2024', 'DD/MM/YYYY'), 'IW WW DDD')",
@@ -181,31 +185,30 @@ TEST_F(DateFormatTest, ToCharRejectsUnknownElements) {
     });
 }
 
-#define AS_TEXT(expression) "ora_to_char_date(" expression ", 'DD/MM/YYYY HH24:MI:SS')"
 
 TEST_F(DateFormatTest, ToDateIsLenientAsOracle) {
     expectAll({
-        {AS_TEXT("ora_to_date('31/12/2024', 'DD-MM-YYYY')"), text("31/12/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('01/ 03/2024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('1/3/2024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('01032024', 'DDMMYYYY')"), text("01/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('01032024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('  29/02/2024  ', 'DD/MM/YYYY')"), text("29/02/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('2024-03-05 14:07', 'YYYY-MM-DD HH24:MI:SS')"),
+        {ORACLE_DATE_TEXT("ora_to_date('31/12/2024', 'DD-MM-YYYY')"), text("31/12/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('01/ 03/2024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('1/3/2024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('01032024', 'DDMMYYYY')"), text("01/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('01032024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('  29/02/2024  ', 'DD/MM/YYYY')"), text("29/02/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('2024-03-05 14:07', 'YYYY-MM-DD HH24:MI:SS')"),
          text("05/03/2024 14:07:00")},
-        {AS_TEXT("ora_to_date('05 de março de 2024', 'DD \"de\" MONTH \"de\" YYYY')"),
+        {ORACLE_DATE_TEXT("ora_to_date('05 de março de 2024', 'DD \"de\" MONTH \"de\" YYYY')"),
          text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05-Mar-2024', 'DD-MON-YYYY')"), text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05-FEVEREIRO-2024', 'DD-MON-YYYY')"), text("05/02/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('terça-feira, 05/03/2024', 'DAY, DD/MM/YYYY')"),
+        {ORACLE_DATE_TEXT("ora_to_date('05-Mar-2024', 'DD-MON-YYYY')"), text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05-FEVEREIRO-2024', 'DD-MON-YYYY')"), text("05/02/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('terça-feira, 05/03/2024', 'DAY, DD/MM/YYYY')"),
          text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/24', 'DD/MM/RR')"), text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/95', 'DD/MM/RR')"), text("05/03/1995 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/1950', 'DD/MM/RR')"), text("05/03/1950 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/24', 'DD/MM/YYYY')"), text("05/03/0024 00:00:00")},
-        {AS_TEXT("ora_to_date('2024 060', 'YYYY DDD')"), text("29/02/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('2460375', 'J')"), text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/2024 50829', 'DD/MM/YYYY SSSSS')"),
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/24', 'DD/MM/RR')"), text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/95', 'DD/MM/RR')"), text("05/03/1995 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/1950', 'DD/MM/RR')"), text("05/03/1950 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/24', 'DD/MM/YYYY')"), text("05/03/0024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('2024 060', 'YYYY DDD')"), text("29/02/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('2460375', 'J')"), text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/2024 50829', 'DD/MM/YYYY SSSSS')"),
          text("05/03/2024 14:07:09")},
         {"ora_to_char_date(ora_to_date('02:30 PM', 'HH:MI AM'), 'HH24:MI')", text("14:30")},
         {"ora_to_char_date(ora_to_date('12:05 a.m.', 'HH12:MI A.M.'), 'HH24:MI')", text("00:05")},
@@ -219,12 +222,42 @@ TEST_F(DateFormatTest, ToDateIsLenientAsOracle) {
 
 TEST_F(DateFormatTest, ToDateWithoutModelUsesTheDefaultFormat) {
     expectAll({
-        {AS_TEXT("ora_to_date('05/03/2024')"), text("05/03/2024 00:00:00")},
-        {AS_TEXT("ora_to_date('05/03/2024 14:07:09')"), text("05/03/2024 14:07:09")},
-        {AS_TEXT("ora_to_date('05/03/2024 14:07')"), text("05/03/2024 14:07:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/2024')"), text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/2024 14:07:09')"), text("05/03/2024 14:07:09")},
+        {ORACLE_DATE_TEXT("ora_to_date('05/03/2024 14:07')"), text("05/03/2024 14:07:00")},
         {"ora_to_date('2024-03-05')", oraError(1843)},
         {"ora_to_date('05/03/2024 x')", oraError(1830)},
     });
+}
+
+// The process default changes TO_CHAR(date) and TO_DATE(text) without a model.
+class DefaultDateFormatTest : public DateFormatTest {
+protected:
+    void TearDown() override {
+        setDefaultDateFormat("DD/MM/YYYY");
+        DateFormatTest::TearDown();
+    }
+};
+
+TEST_F(DefaultDateFormatTest, FollowsTheProcessDefault) {
+    setDefaultDateFormat("YYYY-MM-DD");
+    expectAll({
+        {"ora_to_char_date(d) FROM moment", text("2024-03-05")},
+        {ORACLE_DATE_TEXT("ora_to_date('2024-03-05')"), text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('2024-03-05 14:07:09')"), text("05/03/2024 14:07:09")},
+        {ORACLE_DATE_TEXT("ora_last_day('2024-02-10')"), text("29/02/2024 00:00:00")},
+        {"ora_to_date('05/03/2024')", oraError(1830)},
+    });
+}
+
+TEST_F(DefaultDateFormatTest, RejectsAnInvalidDefault) {
+    try {
+        setDefaultDateFormat("DD/XX");
+        FAIL() << "an invalid model was accepted";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.code(), 1821);
+    }
+    expectAll({{"ora_to_char_date(d) FROM moment", text("05/03/2024")}});
 }
 
 TEST_F(DateFormatTest, ToDateErrors) {

@@ -7,11 +7,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "sqlite/oracle_functions.h"
+
+// A date expression shown to the second, so that date results compare as readable text.
+#define ORACLE_DATE_TEXT(expression) "ora_to_char_date(" expression ", 'DD/MM/YYYY HH24:MI:SS')"
 
 namespace korva::engine::sqlite::testing {
 
