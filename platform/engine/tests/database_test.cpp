@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "korva/engine/admin.h"
@@ -527,6 +528,43 @@ TEST_F(DatabaseTest, NextvalAdvancesOncePerRow) {
     EXPECT_EQ(query(*db, "SELECT A, B FROM TESTE.T WHERE B IS NOT NULL ORDER BY A"),
               (std::vector<Row>{{Value::integer(3), Value::integer(3)},
                                 {Value::integer(4), Value::integer(4)}}));
+}
+
+TEST_F(DatabaseTest, TwoProcessesWriteAndNumberTheSameFile) {
+    {
+        const auto db = open();
+        db->execute("CREATE SEQUENCE TESTE.SQ");
+        db->execute("CREATE TABLE TESTE.T (ID NUMBER PRIMARY KEY, ORIGEM VARCHAR2(10))");
+    }
+    constexpr int kRows = 20;
+    auto insertRows = [&](const char* origin) {
+        const auto db = open();
+        for (int row = 0; row < kRows; ++row) {
+            db->execute("INSERT INTO TESTE.T VALUES (TESTE.SQ.NEXTVAL, :O)", {{"O", Value::text(origin)}});
+            db->startTransaction();
+            db->execute("UPDATE TESTE.T SET ORIGEM = ORIGEM WHERE ID = TESTE.SQ.CURRVAL");
+            db->commit();
+        }
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        try {
+            insertRows("filho");
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);  // no test teardown in the child
+    }
+    insertRows("pai");
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto db = open();
+    EXPECT_EQ(query(*db, "SELECT ORIGEM, COUNT(*), COUNT(DISTINCT ID) FROM TESTE.T GROUP BY ORIGEM ORDER BY 1"),
+              (std::vector<Row>{{Value::text("filho"), Value::integer(kRows), Value::integer(kRows)},
+                                {Value::text("pai"), Value::integer(kRows), Value::integer(kRows)}}));
 }
 
 // ---------------------------------------------------------------------------------------------
