@@ -53,10 +53,9 @@ std::vector<ExprPtr> Parser::expressionList() {
 
 ExprPtr Parser::disjunction() {
     ExprPtr left = conjunction();
-    int links = 0;
     while (peek().isWord("OR")) {
         const std::size_t pos = advance().pos;
-        addChainLink(links);
+        countOperator();
         left = std::make_unique<BinaryExpr>(pos, BinaryOp::Or, std::move(left), conjunction());
     }
     return left;
@@ -64,10 +63,9 @@ ExprPtr Parser::disjunction() {
 
 ExprPtr Parser::conjunction() {
     ExprPtr left = negation();
-    int links = 0;
     while (peek().isWord("AND")) {
         const std::size_t pos = advance().pos;
-        addChainLink(links);
+        countOperator();
         left = std::make_unique<BinaryExpr>(pos, BinaryOp::And, std::move(left), negation());
     }
     return left;
@@ -132,7 +130,6 @@ ExprPtr Parser::comparison() {
 
 ExprPtr Parser::additive() {
     ExprPtr left = multiplicative();
-    int links = 0;
     for (;;) {
         BinaryOp op;
         if (peek().isSymbol("+")) op = BinaryOp::Add;
@@ -140,21 +137,20 @@ ExprPtr Parser::additive() {
         else if (peek().isSymbol("||")) op = BinaryOp::Concat;
         else return left;
         const std::size_t pos = advance().pos;
-        addChainLink(links);
+        countOperator();
         left = std::make_unique<BinaryExpr>(pos, op, std::move(left), multiplicative());
     }
 }
 
 ExprPtr Parser::multiplicative() {
     ExprPtr left = unary();
-    int links = 0;
     for (;;) {
         BinaryOp op;
         if (peek().isSymbol("*")) op = BinaryOp::Multiply;
         else if (peek().isSymbol("/")) op = BinaryOp::Divide;
         else return left;
         const std::size_t pos = advance().pos;
-        addChainLink(links);
+        countOperator();
         left = std::make_unique<BinaryExpr>(pos, op, std::move(left), unary());
     }
 }

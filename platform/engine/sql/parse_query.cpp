@@ -64,7 +64,6 @@ QueryPtr Parser::query() {
 
 std::unique_ptr<QueryTerm> Parser::queryTerm() {
     std::unique_ptr<QueryTerm> left = queryPrimary();
-    int links = 0;
     for (;;) {
         SetOp op;
         if (acceptWord("UNION")) {
@@ -76,7 +75,7 @@ std::unique_ptr<QueryTerm> Parser::queryTerm() {
         } else {
             return left;
         }
-        addChainLink(links);
+        countOperator();
         auto combined = std::make_unique<QueryTerm>();
         combined->op = op;
         combined->left = std::move(left);
@@ -161,7 +160,6 @@ SelectItem Parser::selectItem() {
 
 TableRefPtr Parser::tableRef() {
     TableRefPtr left = tablePrimary();
-    int links = 0;
     for (;;) {
         JoinKind kind;
         const std::size_t pos = peek().pos;
@@ -182,7 +180,7 @@ TableRefPtr Parser::tableRef() {
         } else {
             return left;
         }
-        addChainLink(links);
+        countOperator();
         TableRefPtr right = tablePrimary();
         auto join = std::make_unique<JoinRef>(pos, kind, std::move(left), std::move(right));
         if (kind != JoinKind::Cross) {

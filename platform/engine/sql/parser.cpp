@@ -146,9 +146,9 @@ std::size_t Parser::endOfPreviousToken() const {
     return previous.pos + previous.length;
 }
 
-void Parser::addChainLink(int& links) {
-    if (++links + depth_ > kMaxNesting) {
-        unsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+void Parser::countOperator() {
+    if (++operators_ > kMaxOperators) {
+        unsupported("more than " + std::to_string(kMaxOperators) + " operators in one statement");
     }
 }
 

@@ -42,7 +42,9 @@ private:
     std::optional<Identifier> optionalAlias();
     std::string sourceText(std::size_t from, std::size_t to) const;
     std::size_t endOfPreviousToken() const;
-    void addChainLink(int& links);  // left-deep chains count toward the nesting limit
+    // Operators and joins build left-deep chains without recursion here, but every later
+    // walk of the tree recurses; bounding their number per statement bounds the tree's height.
+    void countOperator();
 
     // Statements (parser.cpp)
     StatementPtr statementBody();
@@ -104,7 +106,8 @@ private:
     std::string_view text_;
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
-    int depth_ = 0;  // current nesting, bounded so that no input can exhaust the stack
+    int depth_ = 0;      // current nesting, bounded so that no input can exhaust the stack
+    int operators_ = 0;  // binary operators, set operators and joins seen so far
 };
 
 // Counts one level of nesting for as long as it lives; refuses input nested too deeply.
@@ -120,5 +123,6 @@ private:
 };
 
 inline constexpr int kMaxNesting = 200;
+inline constexpr int kMaxOperators = 2000;
 
 }  // namespace korva::sql

@@ -8,6 +8,7 @@
 
 #include "korva/engine/error.h"
 #include "sql/ast.h"
+#include "sql/parser_impl.h"
 #include "sql/script.h"
 
 namespace korva::sql {
@@ -470,6 +471,19 @@ TEST(ParserLimits, deepNestingIsRefusedNotCrashed) {
             EXPECT_EQ(error.code(), engine::ora::not_supported) << error.what();
         }
     }
+}
+
+TEST(ParserLimits, tallestAcceptedTreePrintsBack) {
+    // Nearly every operator on the left-deep path under almost the deepest nesting: the
+    // tallest tree the limits allow must still print, reparse and be destroyed safely.
+    const int levels = 90;
+    std::string text = "select " + repeat("(", levels) + "1";
+    for (int level = 0; level < levels; ++level) text += repeat(" + 1", 20) + ")";
+    text += " from dual";
+    const std::string printed = toOracleSql(*parseStatement(text));
+    EXPECT_EQ(toOracleSql(*parseStatement(printed)), printed);
+    EXPECT_THROW(parseStatement("select 1" + repeat(" || 'x'", kMaxOperators + 1) + " from dual"),
+                 engine::EngineError);
 }
 
 TEST(ParserLimits, moderateNestingIsAccepted) {
