@@ -39,6 +39,7 @@ constexpr int julian = 1854;
 constexpr int meridian = 1855;
 constexpr int not_numeric = 1858;
 constexpr int input_left = 1830;
+constexpr int too_short = 1840;
 }  // namespace code
 
 constexpr std::int64_t kJulianDayOfEpoch = 2'415'019;  // Julian day number of 1899-12-30
@@ -607,11 +608,15 @@ void DateFormatModel::format(double days, std::string& out) const {
 double DateFormatModel::read(std::string_view text) const {
     DateReader reader(text);
     ReadFields fields;
+    bool field_read = false;
     for (const Token& token : tokens_) {
         if (token.field != Field::Literal) reader.skipBlanks();
         if (reader.atEnd()) break;
         readToken(reader, token, fields);
+        field_read = field_read || (token.field != Field::Literal && token.field != Field::FillMode);
     }
+    // Fields may run out early, but text without any (blanks, a lone slash) is no date.
+    if (!field_read) fail(code::too_short, "input value not long enough for date format");
     reader.skipBlanks();
     if (!reader.atEnd()) {
         fail(code::input_left, "date format picture ends before converting entire input string");

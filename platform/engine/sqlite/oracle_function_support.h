@@ -42,24 +42,27 @@ void resultDate(sqlite3_context* context, double days);
 // A per-thread scratch text for building results without allocating on every row.
 std::string& scratchText();
 
-// A format model parsed once per statement: SQLite keeps it as the argument's auxiliary data
-// while the argument stays the same.
+// A format model parsed once per statement: SQLite keeps it as the argument's auxiliary data.
+// The model's text is kept beside it and compared on every call, so a model that varies from
+// row to row is never served stale whatever SQLite retains.
 template <class Model>
 class CachedModel {
 public:
     CachedModel(sqlite3_context* context, int argument, std::string_view text)
         : context_(context), argument_(argument) {
-        model_ = static_cast<const Model*>(sqlite3_get_auxdata(context, argument));
-        if (model_ == nullptr) {
-            owned_ = std::make_unique<Model>(Model::parse(text));
-            model_ = owned_.get();
+        const auto* cached = static_cast<const Entry*>(sqlite3_get_auxdata(context, argument));
+        if (cached != nullptr && cached->text == text) {
+            model_ = &cached->model;
+        } else {
+            owned_ = std::make_unique<Entry>(Entry{std::string(text), Model::parse(text)});
+            model_ = &owned_->model;
         }
     }
-    // SQLite may free the model inside set_auxdata, so it is handed over only when done.
+    // SQLite may free the entry inside set_auxdata, so it is handed over only when done.
     ~CachedModel() {
         if (owned_) {
             sqlite3_set_auxdata(context_, argument_, owned_.release(),
-                                [](void* model) { delete static_cast<Model*>(model); });
+                                [](void* entry) { delete static_cast<Entry*>(entry); });
         }
     }
     CachedModel(const CachedModel&) = delete;
@@ -69,10 +72,15 @@ public:
     const Model* operator->() const { return model_; }
 
 private:
+    struct Entry {
+        std::string text;  // the model as written
+        Model model;
+    };
+
     sqlite3_context* context_;
     int argument_;
     const Model* model_ = nullptr;
-    std::unique_ptr<Model> owned_;
+    std::unique_ptr<Entry> owned_;
 };
 
 using FunctionBody = void (*)(sqlite3_context*, std::span<sqlite3_value*>);

@@ -281,6 +281,8 @@ TEST_F(DateFormatTest, ToDateErrors) {
         {"ora_to_date('10 XM', 'HH AM')", oraError(1855)},
         {"ora_to_date('2023 366', 'YYYY DDD')", oraError(1848)},
         {"ora_to_date('1', 'Q')", oraError(1820)},
+        {"ora_to_date('   ', 'DD/MM/YYYY')", oraError(1840)},
+        {"ora_to_date(' / ', 'DD/MM/YYYY')", oraError(1858)},
         {"ora_to_date('xyz, 05/03/2024', 'DY, DD/MM/YYYY')", oraError(1846)},
     });
 }
