@@ -84,10 +84,6 @@ void PreparedStatement::reset() {
     sqlite3_reset(stmt_);
 }
 
-void PreparedStatement::clearBindings() {
-    sqlite3_clear_bindings(stmt_);
-}
-
 int PreparedStatement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }
@@ -98,10 +94,6 @@ bool PreparedStatement::columnIsNull(int column) const {
 
 std::int64_t PreparedStatement::columnInteger(int column) const {
     return sqlite3_column_int64(stmt_, column);
-}
-
-double PreparedStatement::columnDouble(int column) const {
-    return sqlite3_column_double(stmt_, column);
 }
 
 std::string PreparedStatement::columnText(int column) const {

@@ -31,12 +31,10 @@ public:
     // error messages.
     bool step(const Dictionary* dictionary = nullptr);
     void reset();
-    void clearBindings();
 
     int columnCount() const;
     bool columnIsNull(int column) const;
     std::int64_t columnInteger(int column) const;
-    double columnDouble(int column) const;
     std::string columnText(int column) const;
     // The column as stored: integer, real, text or blob.
     Value columnValue(int column) const;

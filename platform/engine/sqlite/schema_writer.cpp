@@ -190,7 +190,7 @@ void SchemaWriter::recordConstraint(const Name& table, const std::string& name, 
                                     const std::vector<std::string>& parent_columns,
                                     const std::string& delete_rule) const {
     auto insert = connection_.prepare(
-        R"(INSERT INTO "KORVA$CONSTRAINTS" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULL))");
+        R"(INSERT INTO "KORVA$CONSTRAINTS" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))");
     insert.bindText(1, table.first);
     insert.bindText(2, name);
     insert.bindText(3, std::string(1, kind));

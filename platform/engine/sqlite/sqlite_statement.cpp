@@ -8,6 +8,8 @@
 
 namespace korva::engine::sqlite {
 
+namespace {
+
 ColumnType columnTypeOf(sql::DataType type) {
     switch (type) {
     case sql::DataType::Number:
@@ -18,10 +20,13 @@ ColumnType columnTypeOf(sql::DataType type) {
     }
 }
 
+// A column read as the query's result type says: dates become date-time values.
 Value resultValue(const Value& stored, ColumnType type) {
     if (type == ColumnType::Date && stored.isNumber()) return Value::dateTime(stored.toDouble());
     return stored;
 }
+
+}  // namespace
 
 SqliteStatement::SqliteStatement(SqliteDatabase& database, TranslatedStatement translated)
     : database_(database), translated_(std::move(translated)) {

@@ -42,8 +42,4 @@ private:
     void runQuery();
 };
 
-// A column read as the query's result type says: dates become date-time values.
-Value resultValue(const Value& stored, ColumnType type);
-ColumnType columnTypeOf(sql::DataType type);
-
 }  // namespace korva::engine::sqlite
