@@ -34,11 +34,13 @@ void checkParseAndPrint(std::string_view text) {
     }
     try {
         const std::string reprinted = sql::toOracleSql(*sql::parseStatement(printed));
-        if (reprinted != printed) reportBrokenRoundTrip(printed, reprinted);
+        if (reprinted != printed)
+            reportBrokenRoundTrip(printed, reprinted);
     } catch (const EngineError& error) {
         // A print may nest one level deeper (DATE 'x' becomes TO_DATE('x', ...)), which can
         // cross the nesting limit; any other refusal means the printer wrote bad SQL.
-        if (error.code() != korva::engine::ora::not_supported) reportBrokenRoundTrip(printed, error.what());
+        if (error.code() != korva::engine::ora::not_supported)
+            reportBrokenRoundTrip(printed, error.what());
     }
 }
 
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkParseAndPrint(text);
     for (const sql::ScriptStatement& statement : sql::splitScript(text)) {
         // Pieces are trimmed slices of the script, never rewritten text.
-        if (text.find(statement.text) == std::string_view::npos) std::abort();
+        if (text.find(statement.text) == std::string_view::npos)
+            std::abort();
     }
     try {
         translator.translate(text);

@@ -5,7 +5,8 @@ namespace korva::sql {
 std::string QualifiedName::toString() const {
     std::string out;
     for (const Identifier& part : parts) {
-        if (!out.empty()) out += '.';
+        if (!out.empty())
+            out += '.';
         out += part.name;
     }
     return out;
@@ -16,7 +17,8 @@ SubqueryExpr::SubqueryExpr(std::size_t p, QueryPtr q)
     : Expr(ExprKind::Subquery, p), query(std::move(q)) {}
 SubqueryExpr::~SubqueryExpr() = default;
 
-ExistsExpr::ExistsExpr(std::size_t p, QueryPtr q) : Expr(ExprKind::Exists, p), query(std::move(q)) {}
+ExistsExpr::ExistsExpr(std::size_t p, QueryPtr q)
+    : Expr(ExprKind::Exists, p), query(std::move(q)) {}
 ExistsExpr::~ExistsExpr() = default;
 
 InSubqueryExpr::InSubqueryExpr(std::size_t p, ExprPtr e, QueryPtr q)

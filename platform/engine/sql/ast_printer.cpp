@@ -20,12 +20,15 @@ enum Precedence {
     kPrimary,
 };
 
-std::string name(const Identifier& id) { return id.quoted ? '"' + id.name + '"' : id.name; }
+std::string name(const Identifier& id) {
+    return id.quoted ? '"' + id.name + '"' : id.name;
+}
 
 std::string name(const QualifiedName& qualified) {
     std::string out;
     for (const Identifier& part : qualified.parts) {
-        if (!out.empty()) out += '.';
+        if (!out.empty())
+            out += '.';
         out += name(part);
     }
     return out;
@@ -41,7 +44,8 @@ std::string quote(const std::string& text, char mark) {
     std::string out(1, mark);
     for (char c : text) {
         out += c;
-        if (c == mark) out += c;
+        if (c == mark)
+            out += c;
     }
     return out + mark;
 }
@@ -50,14 +54,19 @@ int precedence(const Expr& expr) {
     switch (expr.kind) {
         case ExprKind::Binary:
             switch (expr.as<BinaryExpr>().op) {
-                case BinaryOp::Or: return kOr;
-                case BinaryOp::And: return kAnd;
+                case BinaryOp::Or:
+                    return kOr;
+                case BinaryOp::And:
+                    return kAnd;
                 case BinaryOp::Add:
                 case BinaryOp::Subtract:
-                case BinaryOp::Concat: return kAdditive;
+                case BinaryOp::Concat:
+                    return kAdditive;
                 case BinaryOp::Multiply:
-                case BinaryOp::Divide: return kMultiplicative;
-                default: return kComparison;
+                case BinaryOp::Divide:
+                    return kMultiplicative;
+                default:
+                    return kComparison;
             }
         case ExprKind::Unary:
             return expr.as<UnaryExpr>().op == UnaryOp::Not ? kNot : kSign;
@@ -65,26 +74,41 @@ int precedence(const Expr& expr) {
         case ExprKind::InSubquery:
         case ExprKind::Between:
         case ExprKind::Like:
-        case ExprKind::IsNull: return kComparison;
-        default: return kPrimary;
+        case ExprKind::IsNull:
+            return kComparison;
+        default:
+            return kPrimary;
     }
 }
 
 const char* binaryOperator(BinaryOp op) {
     switch (op) {
-        case BinaryOp::Add: return "+";
-        case BinaryOp::Subtract: return "-";
-        case BinaryOp::Multiply: return "*";
-        case BinaryOp::Divide: return "/";
-        case BinaryOp::Concat: return "||";
-        case BinaryOp::Equal: return "=";
-        case BinaryOp::NotEqual: return "<>";
-        case BinaryOp::Less: return "<";
-        case BinaryOp::LessEqual: return "<=";
-        case BinaryOp::Greater: return ">";
-        case BinaryOp::GreaterEqual: return ">=";
-        case BinaryOp::And: return "AND";
-        case BinaryOp::Or: return "OR";
+        case BinaryOp::Add:
+            return "+";
+        case BinaryOp::Subtract:
+            return "-";
+        case BinaryOp::Multiply:
+            return "*";
+        case BinaryOp::Divide:
+            return "/";
+        case BinaryOp::Concat:
+            return "||";
+        case BinaryOp::Equal:
+            return "=";
+        case BinaryOp::NotEqual:
+            return "<>";
+        case BinaryOp::Less:
+            return "<";
+        case BinaryOp::LessEqual:
+            return "<=";
+        case BinaryOp::Greater:
+            return ">";
+        case BinaryOp::GreaterEqual:
+            return ">=";
+        case BinaryOp::And:
+            return "AND";
+        case BinaryOp::Or:
+            return "OR";
     }
     return "?";
 }
@@ -103,13 +127,16 @@ std::string print(const std::vector<ExprPtr>& list) {
     return out;
 }
 
-std::string not_(bool negated) { return negated ? " NOT" : ""; }
+std::string not_(bool negated) {
+    return negated ? " NOT" : "";
+}
 
 std::string print(const TypeName& type) {
     std::string out = type.name;
     if (type.length) {
         out += '(' + std::to_string(*type.length);
-        if (type.scale) out += ',' + std::to_string(*type.scale);
+        if (type.scale)
+            out += ',' + std::to_string(*type.scale);
         out += ')';
     }
     return out;
@@ -129,13 +156,15 @@ std::string printFunction(const FunctionExpr& call) {
     if (call.star) {
         out += '*';
     } else {
-        if (call.distinct) out += "DISTINCT ";
+        if (call.distinct)
+            out += "DISTINCT ";
         out += print(call.args);
     }
     out += ')';
     if (call.over) {
         out += " OVER (";
-        if (!call.over->partition_by.empty()) out += "PARTITION BY " + print(call.over->partition_by);
+        if (!call.over->partition_by.empty())
+            out += "PARTITION BY " + print(call.over->partition_by);
         out += ')';
     }
     return out;
@@ -145,11 +174,14 @@ std::string print(const Expr& expr) {
     switch (expr.kind) {
         case ExprKind::Literal: {
             const auto& literal = expr.as<LiteralExpr>();
-            if (literal.literal == LiteralKind::Null) return "NULL";
-            if (literal.literal == LiteralKind::Number) return literal.text;
+            if (literal.literal == LiteralKind::Null)
+                return "NULL";
+            if (literal.literal == LiteralKind::Number)
+                return literal.text;
             return quote(literal.text, '\'');
         }
-        case ExprKind::Parameter: return ':' + expr.as<ParameterExpr>().name;
+        case ExprKind::Parameter:
+            return ':' + expr.as<ParameterExpr>().name;
         case ExprKind::Column: {
             const auto& column = expr.as<ColumnExpr>();
             return name(column.name) + (column.outer_join ? "(+)" : "");
@@ -160,7 +192,8 @@ std::string print(const Expr& expr) {
         }
         case ExprKind::Unary: {
             const auto& unary = expr.as<UnaryExpr>();
-            if (unary.op == UnaryOp::Not) return "NOT " + print(*unary.operand, kNot);
+            if (unary.op == UnaryOp::Not)
+                return "NOT " + print(*unary.operand, kNot);
             std::string operand = print(*unary.operand, kSign);
             // "--" would open a comment.
             const char* sign = unary.op == UnaryOp::Negate ? "-" : "+";
@@ -174,26 +207,32 @@ std::string print(const Expr& expr) {
             return print(*binary.left, left_context) + ' ' + binaryOperator(binary.op) + ' ' +
                    print(*binary.right, own + 1);
         }
-        case ExprKind::Function: return printFunction(expr.as<FunctionExpr>());
+        case ExprKind::Function:
+            return printFunction(expr.as<FunctionExpr>());
         case ExprKind::Case: {
             const auto& case_expr = expr.as<CaseExpr>();
             std::string out = "CASE";
-            if (case_expr.operand) out += ' ' + print(*case_expr.operand);
+            if (case_expr.operand)
+                out += ' ' + print(*case_expr.operand);
             for (const CaseExpr::When& when : case_expr.whens) {
                 out += " WHEN " + print(*when.condition) + " THEN " + print(*when.result);
             }
-            if (case_expr.else_result) out += " ELSE " + print(*case_expr.else_result);
+            if (case_expr.else_result)
+                out += " ELSE " + print(*case_expr.else_result);
             return out + " END";
         }
         case ExprKind::Cast: {
             const auto& cast = expr.as<CastExpr>();
             return "CAST(" + print(*cast.operand) + " AS " + print(cast.target) + ')';
         }
-        case ExprKind::Subquery: return '(' + print(*expr.as<SubqueryExpr>().query) + ')';
-        case ExprKind::Exists: return "EXISTS (" + print(*expr.as<ExistsExpr>().query) + ')';
+        case ExprKind::Subquery:
+            return '(' + print(*expr.as<SubqueryExpr>().query) + ')';
+        case ExprKind::Exists:
+            return "EXISTS (" + print(*expr.as<ExistsExpr>().query) + ')';
         case ExprKind::InList: {
             const auto& in = expr.as<InListExpr>();
-            return print(*in.operand, kAdditive) + not_(in.negated) + " IN (" + print(in.list) + ')';
+            return print(*in.operand, kAdditive) + not_(in.negated) + " IN (" + print(in.list) +
+                   ')';
         }
         case ExprKind::InSubquery: {
             const auto& in = expr.as<InSubqueryExpr>();
@@ -209,7 +248,8 @@ std::string print(const Expr& expr) {
             const auto& like = expr.as<LikeExpr>();
             std::string out = print(*like.operand, kAdditive) + not_(like.negated) + " LIKE " +
                               print(*like.pattern, kAdditive);
-            if (like.escape) out += " ESCAPE " + print(*like.escape, kAdditive);
+            if (like.escape)
+                out += " ESCAPE " + print(*like.escape, kAdditive);
             return out;
         }
         case ExprKind::IsNull: {
@@ -222,9 +262,12 @@ std::string print(const Expr& expr) {
         }
         case ExprKind::Pseudo:
             switch (expr.as<PseudoExpr>().pseudo) {
-                case PseudoKind::Sysdate: return "SYSDATE";
-                case PseudoKind::User: return "USER";
-                case PseudoKind::Rownum: return "ROWNUM";
+                case PseudoKind::Sysdate:
+                    return "SYSDATE";
+                case PseudoKind::User:
+                    return "USER";
+                case PseudoKind::Rownum:
+                    return "ROWNUM";
             }
     }
     return {};
@@ -246,9 +289,11 @@ std::string print(const TableRef& ref) {
             static constexpr const char* kJoins[] = {" JOIN ", " LEFT JOIN ", " RIGHT JOIN ",
                                                      " FULL JOIN ", " CROSS JOIN "};
             std::string right = print(*join.right);
-            if (join.right->kind == TableRefKind::Join) right = '(' + right + ')';
+            if (join.right->kind == TableRefKind::Join)
+                right = '(' + right + ')';
             std::string out = print(*join.left) + kJoins[static_cast<int>(join.join)] + right;
-            if (join.on) out += " ON " + print(*join.on);
+            if (join.on)
+                out += " ON " + print(*join.on);
             return out;
         }
     }
@@ -258,25 +303,34 @@ std::string print(const TableRef& ref) {
 std::string print(const SelectCore& core) {
     std::string out = core.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (std::size_t i = 0; i < core.items.size(); ++i) {
-        if (i > 0) out += ", ";
+        if (i > 0)
+            out += ", ";
         out += print(*core.items[i].expr);
-        if (core.items[i].alias) out += " AS " + name(*core.items[i].alias);
+        if (core.items[i].alias)
+            out += " AS " + name(*core.items[i].alias);
     }
     out += " FROM ";
-    for (std::size_t i = 0; i < core.from.size(); ++i) out += (i > 0 ? ", " : "") + print(*core.from[i]);
-    if (core.where) out += " WHERE " + print(*core.where);
-    if (!core.group_by.empty()) out += " GROUP BY " + print(core.group_by);
-    if (core.having) out += " HAVING " + print(*core.having);
+    for (std::size_t i = 0; i < core.from.size(); ++i)
+        out += (i > 0 ? ", " : "") + print(*core.from[i]);
+    if (core.where)
+        out += " WHERE " + print(*core.where);
+    if (!core.group_by.empty())
+        out += " GROUP BY " + print(core.group_by);
+    if (core.having)
+        out += " HAVING " + print(*core.having);
     return out;
 }
 
 std::string print(const QueryTerm& term) {
-    if (term.select) return print(*term.select);
-    if (term.nested) return '(' + print(*term.nested) + ')';
+    if (term.select)
+        return print(*term.select);
+    if (term.nested)
+        return '(' + print(*term.nested) + ')';
     static constexpr const char* kOps[] = {" UNION ", " UNION ALL ", " MINUS ", " INTERSECT "};
     std::string right = print(*term.right);
     // Set operators group from the left, so a compound right side needs its parentheses.
-    if (!term.right->select && !term.right->nested) right = '(' + right + ')';
+    if (!term.right->select && !term.right->nested)
+        right = '(' + right + ')';
     return print(*term.left) + kOps[static_cast<int>(term.op)] + right;
 }
 
@@ -285,33 +339,44 @@ std::string print(const Query& query) {
     for (std::size_t i = 0; i < query.order_by.size(); ++i) {
         const OrderItem& item = query.order_by[i];
         out += (i == 0 ? " ORDER BY " : ", ") + print(*item.expr);
-        if (item.descending) out += " DESC";
-        if (item.nulls_first) out += *item.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+        if (item.descending)
+            out += " DESC";
+        if (item.nulls_first)
+            out += *item.nulls_first ? " NULLS FIRST" : " NULLS LAST";
     }
-    if (query.for_update) out += " FOR UPDATE";
+    if (query.for_update)
+        out += " FOR UPDATE";
     return out;
 }
 
-std::string alias(const std::optional<Identifier>& id) { return id ? ' ' + name(*id) : ""; }
+std::string alias(const std::optional<Identifier>& id) {
+    return id ? ' ' + name(*id) : "";
+}
 
-std::string password(const std::string& word) { return " IDENTIFIED BY " + quote(word, '"'); }
+std::string password(const std::string& word) {
+    return " IDENTIFIED BY " + quote(word, '"');
+}
 
 std::string print(const ConstraintDef& constraint, bool inline_constraint) {
     std::string out = constraint.name ? "CONSTRAINT " + name(*constraint.name) + ' ' : "";
     const std::string columns = inline_constraint ? "" : " (" + names(constraint.columns) + ')';
     switch (constraint.kind) {
-        case ConstraintKind::PrimaryKey: return out + "PRIMARY KEY" + columns;
-        case ConstraintKind::Unique: return out + "UNIQUE" + columns;
+        case ConstraintKind::PrimaryKey:
+            return out + "PRIMARY KEY" + columns;
+        case ConstraintKind::Unique:
+            return out + "UNIQUE" + columns;
         case ConstraintKind::ForeignKey:
             out += inline_constraint ? "" : "FOREIGN KEY" + columns + ' ';
             out += "REFERENCES " + name(constraint.ref_table);
-            if (!constraint.ref_columns.empty()) out += " (" + names(constraint.ref_columns) + ')';
+            if (!constraint.ref_columns.empty())
+                out += " (" + names(constraint.ref_columns) + ')';
             return out + (constraint.on_delete_cascade ? " ON DELETE CASCADE" : "");
         case ConstraintKind::Check:
             return out + "CHECK (" + (constraint.check ? print(*constraint.check) : "") + ')';
         case ConstraintKind::NotNull:
-            return inline_constraint ? out + "NOT NULL"
-                                     : out + "CHECK (" + names(constraint.columns) + " IS NOT NULL)";
+            return inline_constraint
+                       ? out + "NOT NULL"
+                       : out + "CHECK (" + names(constraint.columns) + " IS NOT NULL)";
     }
     return out;
 }
@@ -320,8 +385,10 @@ std::string printCreateTable(const CreateTableStatement& create) {
     std::string body;
     for (const ColumnDef& column : create.columns) {
         body += (body.empty() ? "" : ", ") + name(column.name) + ' ' + print(column.type);
-        if (column.default_value) body += " DEFAULT " + print(*column.default_value);
-        for (const ConstraintDef& constraint : column.constraints) body += ' ' + print(constraint, true);
+        if (column.default_value)
+            body += " DEFAULT " + print(*column.default_value);
+        for (const ConstraintDef& constraint : column.constraints)
+            body += ' ' + print(constraint, true);
     }
     for (const ConstraintDef& constraint : create.constraints) {
         body += (body.empty() ? "" : ", ") + print(constraint, false);
@@ -336,12 +403,21 @@ std::string printBlock(const BlockStatement& block) {
         switch (item.kind) {
             case BlockItem::Kind::Call:
                 out += name(item.procedure);
-                if (!item.args.empty()) out += '(' + print(item.args) + ')';
+                if (!item.args.empty())
+                    out += '(' + print(item.args) + ')';
                 break;
-            case BlockItem::Kind::Statement: out += toOracleSql(*item.statement); break;
-            case BlockItem::Kind::Commit: out += "COMMIT"; break;
-            case BlockItem::Kind::Rollback: out += "ROLLBACK"; break;
-            case BlockItem::Kind::Null: out += "NULL"; break;
+            case BlockItem::Kind::Statement:
+                out += toOracleSql(*item.statement);
+                break;
+            case BlockItem::Kind::Commit:
+                out += "COMMIT";
+                break;
+            case BlockItem::Kind::Rollback:
+                out += "ROLLBACK";
+                break;
+            case BlockItem::Kind::Null:
+                out += "NULL";
+                break;
         }
         out += ";\n";
     }
@@ -355,22 +431,28 @@ std::string printTrigger(const CreateTriggerStatement& trigger) {
         out += (i > 0 ? " OR " : "") + trigger.events[i];
     }
     out += " ON " + name(trigger.table);
-    if (trigger.for_each_row) out += " FOR EACH ROW";
+    if (trigger.for_each_row)
+        out += " FOR EACH ROW";
     return out + '\n' + trigger.body_text;
 }
 
 }  // namespace
 
-std::string toOracleSql(const Expr& expr) { return print(expr); }
+std::string toOracleSql(const Expr& expr) {
+    return print(expr);
+}
 
 std::string toOracleSql(const Statement& statement) {
     switch (statement.kind) {
-        case StatementKind::Select: return print(*statement.as<SelectStatement>().query);
+        case StatementKind::Select:
+            return print(*statement.as<SelectStatement>().query);
         case StatementKind::Insert: {
             const auto& insert = statement.as<InsertStatement>();
             std::string out = "INSERT INTO " + name(insert.table) + alias(insert.alias);
-            if (!insert.columns.empty()) out += " (" + names(insert.columns) + ')';
-            if (insert.query) return out + ' ' + print(*insert.query);
+            if (!insert.columns.empty())
+                out += " (" + names(insert.columns) + ')';
+            if (insert.query)
+                return out + ' ' + print(*insert.query);
             return out + " VALUES (" + print(insert.values) + ')';
         }
         case StatementKind::Update: {
@@ -387,9 +469,12 @@ std::string toOracleSql(const Statement& statement) {
             std::string out = "DELETE FROM " + name(remove.table) + alias(remove.alias);
             return remove.where ? out + " WHERE " + print(*remove.where) : out;
         }
-        case StatementKind::Block: return printBlock(statement.as<BlockStatement>());
-        case StatementKind::Commit: return "COMMIT";
-        case StatementKind::Rollback: return "ROLLBACK";
+        case StatementKind::Block:
+            return printBlock(statement.as<BlockStatement>());
+        case StatementKind::Commit:
+            return "COMMIT";
+        case StatementKind::Rollback:
+            return "ROLLBACK";
         case StatementKind::SetRole: {
             const auto& set = statement.as<SetRoleStatement>();
             return "SET ROLE " + name(set.role) + (set.password ? password(*set.password) : "");
@@ -400,7 +485,8 @@ std::string toOracleSql(const Statement& statement) {
             const auto& view = statement.as<CreateViewStatement>();
             std::string out = view.or_replace ? "CREATE OR REPLACE VIEW " : "CREATE VIEW ";
             out += name(view.view);
-            if (!view.columns.empty()) out += " (" + names(view.columns) + ')';
+            if (!view.columns.empty())
+                out += " (" + names(view.columns) + ')';
             return out + " AS " + print(*view.query);
         }
         case StatementKind::CreateSequence: {
@@ -412,7 +498,8 @@ std::string toOracleSql(const Statement& statement) {
         case StatementKind::CreateIndex: {
             const auto& index = statement.as<CreateIndexStatement>();
             return std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                   name(index.index) + " ON " + name(index.table) + " (" + names(index.columns) + ')';
+                   name(index.index) + " ON " + name(index.table) + " (" + names(index.columns) +
+                   ')';
         }
         case StatementKind::CreateUser: {
             const auto& user = statement.as<CreateUserStatement>();
@@ -420,7 +507,8 @@ std::string toOracleSql(const Statement& statement) {
         }
         case StatementKind::CreateRole: {
             const auto& role = statement.as<CreateRoleStatement>();
-            return "CREATE ROLE " + name(role.role) + (role.password ? password(*role.password) : "");
+            return "CREATE ROLE " + name(role.role) +
+                   (role.password ? password(*role.password) : "");
         }
         case StatementKind::CreateTrigger:
             return printTrigger(statement.as<CreateTriggerStatement>());
@@ -431,7 +519,8 @@ std::string toOracleSql(const Statement& statement) {
         case StatementKind::Grant: {
             const auto& grant = statement.as<GrantStatement>();
             std::string out = "GRANT " + names(grant.privileges);
-            if (grant.object) out += " ON " + name(*grant.object);
+            if (grant.object)
+                out += " ON " + name(*grant.object);
             return out + " TO " + names(grant.grantees);
         }
         case StatementKind::Drop: {

@@ -8,43 +8,55 @@ namespace korva::sql {
 
 namespace {
 
-constexpr int kInvalidCharacter = 911;        // ORA-00911
-constexpr int kMissingDoubleQuote = 1740;     // ORA-01740
-constexpr int kZeroLengthIdentifier = 1741;   // ORA-01741
-constexpr int kCommentNotTerminated = 1742;   // ORA-01742
-constexpr int kQuoteNotTerminated = 1756;     // ORA-01756
+constexpr int kInvalidCharacter = 911;       // ORA-00911
+constexpr int kMissingDoubleQuote = 1740;    // ORA-01740
+constexpr int kZeroLengthIdentifier = 1741;  // ORA-01741
+constexpr int kCommentNotTerminated = 1742;  // ORA-01742
+constexpr int kQuoteNotTerminated = 1756;    // ORA-01756
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 // Bytes of multi-byte UTF-8 characters count as letters: names such as DESCRIÇÃO.
-bool isNameStart(char c) { return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80; }
-bool isNamePart(char c) { return isNameStart(c) || isDigit(c) || c == '_' || c == '$' || c == '#'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isNameStart(char c) {
+    return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+bool isNamePart(char c) {
+    return isNameStart(c) || isDigit(c) || c == '_' || c == '$' || c == '#';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
         for (;;) {
             skipBlanksAndComments(pos_);
-            if (pos_ >= text_.size()) break;
+            if (pos_ >= text_.size())
+                break;
             tokens.push_back(next());
         }
         tokens.push_back(Token{TokenKind::End, {}, text_.size(), 0});
         return tokens;
     }
 
-private:
+  private:
     char at(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
     void skipBlanksAndComments(std::size_t& i) const {
@@ -75,12 +87,17 @@ private:
         const char c = text_[pos_];
         if (isNameStart(c)) {
             while (pos_ < text_.size() && isNamePart(text_[pos_])) ++pos_;
-            return make(TokenKind::Identifier, upperAscii(text_.substr(start, pos_ - start)), start);
+            return make(TokenKind::Identifier, upperAscii(text_.substr(start, pos_ - start)),
+                        start);
         }
-        if (isDigit(c) || (c == '.' && isDigit(at(pos_ + 1)))) return number(start);
-        if (c == '\'') return string(start);
-        if (c == '"') return quotedIdentifier(start);
-        if (c == ':') return colon(start);
+        if (isDigit(c) || (c == '.' && isDigit(at(pos_ + 1))))
+            return number(start);
+        if (c == '\'')
+            return string(start);
+        if (c == '"')
+            return quotedIdentifier(start);
+        if (c == ':')
+            return colon(start);
         if (c == '(') {
             // The outer-join marker may be written with blanks: ( + ).
             std::size_t i = pos_ + 1;
@@ -94,7 +111,8 @@ private:
                 }
             }
         }
-        static constexpr std::string_view kTwoCharSymbols[] = {"||", "<>", "!=", "^=", "<=", ">=", "=>"};
+        static constexpr std::string_view kTwoCharSymbols[] = {
+            "||", "<>", "!=", "^=", "<=", ">=", "=>"};
         for (std::string_view symbol : kTwoCharSymbols) {
             if (text_.substr(pos_, 2) == symbol) {
                 pos_ += 2;
@@ -118,7 +136,8 @@ private:
         // An exponent only when digits follow, so "1e" stays the number 1 and the name E.
         if (at(pos_) == 'e' || at(pos_) == 'E') {
             std::size_t i = pos_ + 1;
-            if (at(i) == '+' || at(i) == '-') ++i;
+            if (at(i) == '+' || at(i) == '-')
+                ++i;
             if (isDigit(at(i))) {
                 pos_ = i;
                 while (isDigit(at(pos_))) ++pos_;
@@ -136,7 +155,8 @@ private:
                                  text_, start);
             }
             if (text_[pos_] == '\'') {
-                if (at(pos_ + 1) != '\'') break;
+                if (at(pos_ + 1) != '\'')
+                    break;
                 ++pos_;
             }
             content += text_[pos_++];
@@ -148,7 +168,8 @@ private:
     Token quotedIdentifier(std::size_t start) {
         std::size_t close = text_.find('"', pos_ + 1);
         if (close == std::string_view::npos) {
-            throwSyntaxError(kMissingDoubleQuote, "missing double quote in identifier", text_, start);
+            throwSyntaxError(kMissingDoubleQuote, "missing double quote in identifier", text_,
+                             start);
         }
         if (close == pos_ + 1) {
             throwSyntaxError(kZeroLengthIdentifier, "illegal zero-length identifier", text_, start);
@@ -179,7 +200,9 @@ private:
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view text) { return Scanner(text).run(); }
+std::vector<Token> tokenize(std::string_view text) {
+    return Scanner(text).run();
+}
 
 SourceLocation locate(std::string_view text, std::size_t offset) {
     SourceLocation location;

@@ -25,8 +25,12 @@ struct Token {
     std::size_t pos = 0;     // byte offset of the first character
     std::size_t length = 0;  // bytes spanned in the source, quotes and colon included
 
-    bool isWord(std::string_view word) const { return kind == TokenKind::Identifier && text == word; }
-    bool isSymbol(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
+    bool isWord(std::string_view word) const {
+        return kind == TokenKind::Identifier && text == word;
+    }
+    bool isSymbol(std::string_view symbol) const {
+        return kind == TokenKind::Symbol && text == symbol;
+    }
 };
 
 // Splits text into tokens, ending with one End token. Throws engine::EngineError

@@ -20,28 +20,38 @@ StatementPtr Parser::createStatement() {
     }
     const Token& kind = peek();
     if (or_replace && !kind.isWord("VIEW") && !kind.isWord("TRIGGER")) {
-        if (kind.kind == TokenKind::Identifier) unsupported("CREATE OR REPLACE " + kind.text);
+        if (kind.kind == TokenKind::Identifier)
+            unsupported("CREATE OR REPLACE " + kind.text);
         fail(ora::invalid_sql, "invalid SQL statement");
     }
-    if (acceptWord("TABLE")) return createTable(pos);
-    if (acceptWord("VIEW")) return createView(pos, or_replace);
-    if (acceptWord("SEQUENCE")) return createSequence(pos);
-    if (acceptWord("INDEX")) return createIndex(pos, false);
+    if (acceptWord("TABLE"))
+        return createTable(pos);
+    if (acceptWord("VIEW"))
+        return createView(pos, or_replace);
+    if (acceptWord("SEQUENCE"))
+        return createSequence(pos);
+    if (acceptWord("INDEX"))
+        return createIndex(pos, false);
     if (acceptWord("UNIQUE")) {
         expectWord("INDEX");
         return createIndex(pos, true);
     }
-    if (acceptWord("USER")) return createUser(pos);
-    if (acceptWord("ROLE")) return createRole(pos);
-    if (acceptWord("TRIGGER")) return createTrigger(pos, or_replace);
-    if (kind.kind == TokenKind::Identifier) unsupported("CREATE " + kind.text);
+    if (acceptWord("USER"))
+        return createUser(pos);
+    if (acceptWord("ROLE"))
+        return createRole(pos);
+    if (acceptWord("TRIGGER"))
+        return createTrigger(pos, or_replace);
+    if (kind.kind == TokenKind::Identifier)
+        unsupported("CREATE " + kind.text);
     fail(ora::invalid_sql, "invalid SQL statement");
 }
 
 StatementPtr Parser::createTable(std::size_t pos) {
     auto table = std::make_unique<CreateTableStatement>(pos);
     table->table = qualifiedName();
-    if (peek().isWord("AS")) unsupported("CREATE TABLE ... AS SELECT");
+    if (peek().isWord("AS"))
+        unsupported("CREATE TABLE ... AS SELECT");
     expectSymbol("(");
     do {
         const Token& token = peek();
@@ -74,7 +84,8 @@ ColumnDef Parser::columnDefinition() {
 bool Parser::inlineConstraint(ColumnDef& column) {
     ConstraintDef constraint;
     const bool named = acceptWord("CONSTRAINT");
-    if (named) constraint.name = identifier();
+    if (named)
+        constraint.name = identifier();
     if (acceptWord("NOT")) {
         expectWord("NULL");
         constraint.kind = ConstraintKind::NotNull;
@@ -94,7 +105,8 @@ bool Parser::inlineConstraint(ColumnDef& column) {
         constraint.check = expression();
         expectSymbol(")");
     } else {
-        if (named) fail(ora::missing_keyword, "missing keyword");
+        if (named)
+            fail(ora::missing_keyword, "missing keyword");
         return false;
     }
     constraint.columns.push_back(column.name);
@@ -104,7 +116,8 @@ bool Parser::inlineConstraint(ColumnDef& column) {
 
 ConstraintDef Parser::tableConstraint() {
     ConstraintDef constraint;
-    if (acceptWord("CONSTRAINT")) constraint.name = identifier();
+    if (acceptWord("CONSTRAINT"))
+        constraint.name = identifier();
     if (acceptWord("PRIMARY")) {
         expectWord("KEY");
         constraint.kind = ConstraintKind::PrimaryKey;
@@ -131,10 +144,12 @@ ConstraintDef Parser::tableConstraint() {
 void Parser::referencesClause(ConstraintDef& constraint) {
     expectWord("REFERENCES");
     constraint.ref_table = qualifiedName();
-    if (peek().isSymbol("(")) constraint.ref_columns = identifierList();
+    if (peek().isSymbol("("))
+        constraint.ref_columns = identifierList();
     if (acceptWord("ON")) {
         expectWord("DELETE");
-        if (peek().isWord("SET")) unsupported("ON DELETE SET NULL");
+        if (peek().isWord("SET"))
+            unsupported("ON DELETE SET NULL");
         expectWord("CASCADE");
         constraint.on_delete_cascade = true;
     }
@@ -144,7 +159,8 @@ StatementPtr Parser::createView(std::size_t pos, bool or_replace) {
     auto view = std::make_unique<CreateViewStatement>(pos);
     view->or_replace = or_replace;
     view->view = qualifiedName();
-    if (peek().isSymbol("(")) view->columns = identifierList();
+    if (peek().isSymbol("("))
+        view->columns = identifierList();
     expectWord("AS");
     const std::size_t start = peek().pos;
     view->query = query();
@@ -154,7 +170,8 @@ StatementPtr Parser::createView(std::size_t pos, bool or_replace) {
 
 std::int64_t Parser::signedInteger() {
     const bool negative = acceptSymbol("-");
-    if (!negative) acceptSymbol("+");
+    if (!negative)
+        acceptSymbol("+");
     const Token& token = peek();
     if (token.kind != TokenKind::Number || token.text.size() > 18 ||
         token.text.find_first_not_of("0123456789") != std::string::npos) {
@@ -196,7 +213,8 @@ StatementPtr Parser::createIndex(std::size_t pos, bool unique) {
     expectSymbol("(");
     do {
         index->columns.push_back(identifier());
-        if (!acceptWord("ASC")) acceptWord("DESC");
+        if (!acceptWord("ASC"))
+            acceptWord("DESC");
     } while (acceptSymbol(","));
     expectSymbol(")");
     return index;
@@ -265,7 +283,8 @@ StatementPtr Parser::createTrigger(std::size_t pos, bool or_replace) {
     // The body is kept as text: it ends at the last ';', before an optional '/' line.
     const std::size_t body_start = index_;
     std::size_t last = tokens_.size() - 2;  // the token before End
-    if (tokens_[last].isSymbol("/") && last > body_start) --last;
+    if (tokens_[last].isSymbol("/") && last > body_start)
+        --last;
     const bool ends_with_end = tokens_[last].isSymbol(";") && last > body_start &&
                                (tokens_[last - 1].isWord("END") ||
                                 (last - 1 > body_start && tokens_[last - 2].isWord("END")));
@@ -280,7 +299,8 @@ StatementPtr Parser::createTrigger(std::size_t pos, bool or_replace) {
 StatementPtr Parser::alterStatement() {
     const std::size_t pos = advance().pos;  // ALTER
     if (!acceptWord("TRIGGER")) {
-        if (peek().kind == TokenKind::Identifier) unsupported("ALTER " + peek().text);
+        if (peek().kind == TokenKind::Identifier)
+            unsupported("ALTER " + peek().text);
         fail(ora::invalid_sql, "invalid SQL statement");
     }
     auto alter = std::make_unique<AlterTriggerStatement>(pos);
@@ -305,20 +325,25 @@ StatementPtr Parser::grantStatement() {
             continue;
         }
         Identifier privilege;
-        while (peek().kind == TokenKind::Identifier && !peek().isWord("ON") && !peek().isWord("TO")) {
-            if (!privilege.name.empty()) privilege.name += ' ';
+        while (peek().kind == TokenKind::Identifier && !peek().isWord("ON") &&
+               !peek().isWord("TO")) {
+            if (!privilege.name.empty())
+                privilege.name += ' ';
             privilege.name += advance().text;
         }
-        if (privilege.name.empty()) fail(kInvalidPrivilege, "missing or invalid privilege");
+        if (privilege.name.empty())
+            fail(kInvalidPrivilege, "missing or invalid privilege");
         grant->privileges.push_back(std::move(privilege));
     } while (acceptSymbol(","));
-    if (acceptWord("ON")) grant->object = qualifiedName();
+    if (acceptWord("ON"))
+        grant->object = qualifiedName();
     expectWord("TO");
     do {
         grant->grantees.push_back(identifier());
     } while (acceptSymbol(","));
     if (acceptWord("WITH")) {
-        if (!acceptWord("ADMIN")) expectWord("GRANT");
+        if (!acceptWord("ADMIN"))
+            expectWord("GRANT");
         expectWord("OPTION");
     }
     return grant;
@@ -326,8 +351,8 @@ StatementPtr Parser::grantStatement() {
 
 StatementPtr Parser::dropStatement() {
     auto drop = std::make_unique<DropStatement>(advance().pos);
-    static constexpr std::string_view kKinds[] = {"TABLE", "VIEW",  "SEQUENCE", "INDEX",
-                                                  "USER",  "ROLE",  "TRIGGER"};
+    static constexpr std::string_view kKinds[] = {"TABLE", "VIEW", "SEQUENCE", "INDEX",
+                                                  "USER",  "ROLE", "TRIGGER"};
     for (std::string_view kind : kKinds) {
         if (acceptWord(kind)) {
             drop->object_kind = kind;
@@ -335,7 +360,8 @@ StatementPtr Parser::dropStatement() {
         }
     }
     if (drop->object_kind.empty()) {
-        if (peek().kind == TokenKind::Identifier) unsupported("DROP " + peek().text);
+        if (peek().kind == TokenKind::Identifier)
+            unsupported("DROP " + peek().text);
         fail(ora::invalid_sql, "invalid SQL statement");
     }
     drop->name = qualifiedName();

@@ -1,6 +1,8 @@
 // Expressions, by Oracle precedence: OR < AND < NOT < comparison < + - || < * / < unary sign.
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "korva/engine/error.h"
 #include "sql/parser_impl.h"
@@ -14,22 +16,24 @@ namespace {
 constexpr int kInvalidDatatype = 902;  // ORA-00902
 
 constexpr std::string_view kTypeNames[] = {
-    "NUMBER", "INTEGER", "INT",    "SMALLINT", "DECIMAL", "NUMERIC",   "FLOAT",
-    "REAL",   "VARCHAR2", "NVARCHAR2", "VARCHAR", "CHAR", "NCHAR",     "DATE",
-    "TIMESTAMP", "BLOB",  "CLOB",   "NCLOB",    "LONG",    "RAW",
+    "NUMBER",    "INTEGER",  "INT",       "SMALLINT", "DECIMAL", "NUMERIC", "FLOAT",
+    "REAL",      "VARCHAR2", "NVARCHAR2", "VARCHAR",  "CHAR",    "NCHAR",   "DATE",
+    "TIMESTAMP", "BLOB",     "CLOB",      "NCLOB",    "LONG",    "RAW",
 };
 
-bool isComparison(const Token& token, BinaryOp& op) {
-    if (token.kind != TokenKind::Symbol) return false;
-    const std::string& s = token.text;
-    if (s == "=") op = BinaryOp::Equal;
-    else if (s == "<>" || s == "!=" || s == "^=") op = BinaryOp::NotEqual;
-    else if (s == "<") op = BinaryOp::Less;
-    else if (s == "<=") op = BinaryOp::LessEqual;
-    else if (s == ">") op = BinaryOp::Greater;
-    else if (s == ">=") op = BinaryOp::GreaterEqual;
-    else return false;
-    return true;
+// Oracle spells "not equal" three ways; all mean the same comparison.
+constexpr std::pair<std::string_view, BinaryOp> kComparisons[] = {
+    {"=", BinaryOp::Equal},     {"<>", BinaryOp::NotEqual},     {"!=", BinaryOp::NotEqual},
+    {"^=", BinaryOp::NotEqual}, {"<", BinaryOp::Less},          {"<=", BinaryOp::LessEqual},
+    {">", BinaryOp::Greater},   {">=", BinaryOp::GreaterEqual},
+};
+
+std::optional<BinaryOp> comparisonOperator(const Token& token) {
+    for (const auto& [symbol, op] : kComparisons) {
+        if (token.isSymbol(symbol))
+            return op;
+    }
+    return std::nullopt;
 }
 
 ExprPtr stringLiteral(std::size_t pos, std::string text) {
@@ -72,7 +76,8 @@ ExprPtr Parser::conjunction() {
 }
 
 ExprPtr Parser::negation() {
-    if (!peek().isWord("NOT")) return comparison();
+    if (!peek().isWord("NOT"))
+        return comparison();
     DepthGuard guard(*this);
     const std::size_t pos = advance().pos;
     return std::make_unique<UnaryExpr>(pos, UnaryOp::Not, negation());
@@ -81,27 +86,30 @@ ExprPtr Parser::negation() {
 ExprPtr Parser::comparison() {
     ExprPtr left = additive();
     const std::size_t pos = peek().pos;
-    BinaryOp op;
-    if (isComparison(peek(), op)) {
+    if (const std::optional<BinaryOp> op = comparisonOperator(peek())) {
         advance();
         if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) {
             unsupported("comparison with " + peek().text);
         }
-        return std::make_unique<BinaryExpr>(pos, op, std::move(left), additive());
+        return std::make_unique<BinaryExpr>(pos, *op, std::move(left), additive());
     }
-    const bool negated = peek().isWord("NOT") &&
-                         (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
-    if (negated) advance();
+    const bool negated =
+        peek().isWord("NOT") &&
+        (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
+    if (negated)
+        advance();
     if (acceptWord("LIKE")) {
         auto like = std::make_unique<LikeExpr>(pos, std::move(left), additive());
         like->negated = negated;
-        if (acceptWord("ESCAPE")) like->escape = additive();
+        if (acceptWord("ESCAPE"))
+            like->escape = additive();
         return like;
     }
     if (acceptWord("BETWEEN")) {
         ExprPtr low = additive();
         expectWord("AND");
-        auto between = std::make_unique<BetweenExpr>(pos, std::move(left), std::move(low), additive());
+        auto between =
+            std::make_unique<BetweenExpr>(pos, std::move(left), std::move(low), additive());
         between->negated = negated;
         return between;
     }
@@ -132,10 +140,14 @@ ExprPtr Parser::additive() {
     ExprPtr left = multiplicative();
     for (;;) {
         BinaryOp op;
-        if (peek().isSymbol("+")) op = BinaryOp::Add;
-        else if (peek().isSymbol("-")) op = BinaryOp::Subtract;
-        else if (peek().isSymbol("||")) op = BinaryOp::Concat;
-        else return left;
+        if (peek().isSymbol("+"))
+            op = BinaryOp::Add;
+        else if (peek().isSymbol("-"))
+            op = BinaryOp::Subtract;
+        else if (peek().isSymbol("||"))
+            op = BinaryOp::Concat;
+        else
+            return left;
         const std::size_t pos = advance().pos;
         countOperator();
         left = std::make_unique<BinaryExpr>(pos, op, std::move(left), multiplicative());
@@ -146,9 +158,12 @@ ExprPtr Parser::multiplicative() {
     ExprPtr left = unary();
     for (;;) {
         BinaryOp op;
-        if (peek().isSymbol("*")) op = BinaryOp::Multiply;
-        else if (peek().isSymbol("/")) op = BinaryOp::Divide;
-        else return left;
+        if (peek().isSymbol("*"))
+            op = BinaryOp::Multiply;
+        else if (peek().isSymbol("/"))
+            op = BinaryOp::Divide;
+        else
+            return left;
         const std::size_t pos = advance().pos;
         countOperator();
         left = std::make_unique<BinaryExpr>(pos, op, std::move(left), unary());
@@ -156,7 +171,8 @@ ExprPtr Parser::multiplicative() {
 }
 
 ExprPtr Parser::unary() {
-    if (!peek().isSymbol("-") && !peek().isSymbol("+")) return primary();
+    if (!peek().isSymbol("-") && !peek().isSymbol("+"))
+        return primary();
     DepthGuard guard(*this);
     const Token& sign = advance();
     const UnaryOp op = sign.text == "-" ? UnaryOp::Negate : UnaryOp::Plus;
@@ -190,8 +206,10 @@ ExprPtr Parser::primary() {
             }
             break;
         case TokenKind::Identifier:
-            if (acceptWord("NULL")) return std::make_unique<LiteralExpr>(pos, LiteralKind::Null, "");
-            if (token.isWord("CASE")) return caseExpression();
+            if (acceptWord("NULL"))
+                return std::make_unique<LiteralExpr>(pos, LiteralKind::Null, "");
+            if (token.isWord("CASE"))
+                return caseExpression();
             if (acceptWord("EXISTS")) {
                 expectSymbol("(");
                 auto exists = std::make_unique<ExistsExpr>(pos, query());
@@ -216,8 +234,10 @@ ExprPtr Parser::primary() {
                 to_date->args.push_back(stringLiteral(pos, "YYYY-MM-DD"));
                 return to_date;
             }
-            if (token.isWord("TRIM") && peek(1).isSymbol("(")) return trimCall(pos);
-            if (!isReserved(token)) return namedPrimary();
+            if (token.isWord("TRIM") && peek(1).isSymbol("("))
+                return trimCall(pos);
+            if (!isReserved(token))
+                return namedPrimary();
             break;
         case TokenKind::End:
             break;
@@ -236,18 +256,24 @@ ExprPtr Parser::namedPrimary() {
         name.parts.push_back(identifier());
     }
     const Identifier& last = name.parts.back();
-    if (name.parts.size() >= 2 && !last.quoted && (last.name == "NEXTVAL" || last.name == "CURRVAL")) {
+    if (name.parts.size() >= 2 && !last.quoted &&
+        (last.name == "NEXTVAL" || last.name == "CURRVAL")) {
         const bool next = last.name == "NEXTVAL";
         name.parts.pop_back();
         return std::make_unique<SequenceExpr>(pos, std::move(name), next);
     }
-    if (peek().isSymbol("(")) return functionCall(std::move(name), pos);
+    if (peek().isSymbol("("))
+        return functionCall(std::move(name), pos);
     if (name.parts.size() == 1 && !last.quoted) {
-        if (last.name == "SYSDATE") return std::make_unique<PseudoExpr>(pos, PseudoKind::Sysdate);
-        if (last.name == "USER") return std::make_unique<PseudoExpr>(pos, PseudoKind::User);
-        if (last.name == "ROWNUM") return std::make_unique<PseudoExpr>(pos, PseudoKind::Rownum);
+        if (last.name == "SYSDATE")
+            return std::make_unique<PseudoExpr>(pos, PseudoKind::Sysdate);
+        if (last.name == "USER")
+            return std::make_unique<PseudoExpr>(pos, PseudoKind::User);
+        if (last.name == "ROWNUM")
+            return std::make_unique<PseudoExpr>(pos, PseudoKind::Rownum);
     }
-    if (name.parts.size() > 3) failAt(ora::invalid_identifier, "invalid identifier", pos);
+    if (name.parts.size() > 3)
+        failAt(ora::invalid_identifier, "invalid identifier", pos);
     auto column = std::make_unique<ColumnExpr>(pos, std::move(name));
     column->outer_join = acceptSymbol("(+)");
     return column;
@@ -276,7 +302,8 @@ ExprPtr Parser::functionCall(QualifiedName name, std::size_t pos) {
             expectWord("BY");
             window.partition_by = expressionList();
         }
-        if (peek().isWord("ORDER")) unsupported("ORDER BY in an analytic clause");
+        if (peek().isWord("ORDER"))
+            unsupported("ORDER BY in an analytic clause");
         expectSymbol(")");
         call->over = std::move(window);
     }
@@ -288,21 +315,26 @@ ExprPtr Parser::trimCall(std::size_t pos) {
     advance();  // (
     std::string side;
     for (std::string_view word : {"LEADING", "TRAILING", "BOTH"}) {
-        if (acceptWord(word)) side = word;
+        if (acceptWord(word))
+            side = word;
     }
     ExprPtr chars;
-    if (side.empty() || !peek().isWord("FROM")) chars = expression();
+    if (side.empty() || !peek().isWord("FROM"))
+        chars = expression();
     if (!acceptWord("FROM")) {
-        if (!side.empty()) fail(ora::missing_keyword, "missing keyword FROM");
+        if (!side.empty())
+            fail(ora::missing_keyword, "missing keyword FROM");
         expectSymbol(")");
         auto trim = std::make_unique<FunctionExpr>(pos, QualifiedName{{Identifier{"TRIM", false}}});
         trim->args.push_back(std::move(chars));
         return trim;
     }
-    if (side.empty()) side = "BOTH";
-    if (!chars) chars = stringLiteral(pos, " ");
-    auto trim = std::make_unique<FunctionExpr>(
-        pos, QualifiedName{{Identifier{"TRIM_" + side, false}}});
+    if (side.empty())
+        side = "BOTH";
+    if (!chars)
+        chars = stringLiteral(pos, " ");
+    auto trim =
+        std::make_unique<FunctionExpr>(pos, QualifiedName{{Identifier{"TRIM_" + side, false}}});
     trim->args.push_back(std::move(chars));
     trim->args.push_back(expression());
     expectSymbol(")");
@@ -311,8 +343,10 @@ ExprPtr Parser::trimCall(std::size_t pos) {
 
 ExprPtr Parser::caseExpression() {
     auto result = std::make_unique<CaseExpr>(advance().pos);
-    if (!peek().isWord("WHEN")) result->operand = expression();
-    if (!peek().isWord("WHEN")) fail(ora::missing_keyword, "missing keyword WHEN");
+    if (!peek().isWord("WHEN"))
+        result->operand = expression();
+    if (!peek().isWord("WHEN"))
+        fail(ora::missing_keyword, "missing keyword WHEN");
     while (acceptWord("WHEN")) {
         CaseExpr::When when;
         when.condition = expression();
@@ -320,7 +354,8 @@ ExprPtr Parser::caseExpression() {
         when.result = expression();
         result->whens.push_back(std::move(when));
     }
-    if (acceptWord("ELSE")) result->else_result = expression();
+    if (acceptWord("ELSE"))
+        result->else_result = expression();
     expectWord("END");
     return result;
 }
@@ -330,14 +365,16 @@ int Parser::smallInteger() {
     const bool digits_only = token.kind == TokenKind::Number && !token.text.empty() &&
                              token.text.size() <= 9 &&
                              token.text.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits_only) fail(ora::invalid_sql, "invalid SQL statement: integer expected");
+    if (!digits_only)
+        fail(ora::invalid_sql, "invalid SQL statement: integer expected");
     return std::stoi(advance().text);
 }
 
 TypeName Parser::typeName() {
     const Token& token = peek();
     if (token.kind != TokenKind::Identifier ||
-        std::find(std::begin(kTypeNames), std::end(kTypeNames), token.text) == std::end(kTypeNames)) {
+        std::find(std::begin(kTypeNames), std::end(kTypeNames), token.text) ==
+            std::end(kTypeNames)) {
         fail(kInvalidDatatype, "invalid datatype");
     }
     TypeName type;
@@ -353,7 +390,8 @@ TypeName Parser::typeName() {
             }
         }
         // VARCHAR2(n BYTE) and VARCHAR2(n CHAR) are the same length for UTF-8 text here.
-        if (!acceptWord("BYTE")) acceptWord("CHAR");
+        if (!acceptWord("BYTE"))
+            acceptWord("CHAR");
         expectSymbol(")");
     }
     return type;

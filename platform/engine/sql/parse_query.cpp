@@ -7,8 +7,8 @@ namespace korva::sql {
 namespace ora = engine::ora;
 
 namespace {
-constexpr int kFromNotFound = 923;      // ORA-00923
-constexpr int kMissingSelect = 928;     // ORA-00928
+constexpr int kFromNotFound = 923;   // ORA-00923
+constexpr int kMissingSelect = 928;  // ORA-00928
 }  // namespace
 
 bool Parser::atQueryStart() const {
@@ -52,7 +52,8 @@ QueryPtr Parser::query() {
             } while (acceptSymbol(","));
         }
         if (acceptWord("WAIT")) {
-            if (peek().kind != TokenKind::Number) fail(ora::missing_expression, "missing expression");
+            if (peek().kind != TokenKind::Number)
+                fail(ora::missing_expression, "missing expression");
             advance();
         } else {
             acceptWord("NOWAIT");
@@ -108,12 +109,15 @@ std::unique_ptr<SelectCore> Parser::selectCore() {
     do {
         core->items.push_back(selectItem());
     } while (acceptSymbol(","));
-    if (peek().isWord("INTO")) unsupported("SELECT INTO");
-    if (!acceptWord("FROM")) fail(kFromNotFound, "FROM keyword not found where expected");
+    if (peek().isWord("INTO"))
+        unsupported("SELECT INTO");
+    if (!acceptWord("FROM"))
+        fail(kFromNotFound, "FROM keyword not found where expected");
     do {
         core->from.push_back(tableRef());
     } while (acceptSymbol(","));
-    if (acceptWord("WHERE")) core->where = expression();
+    if (acceptWord("WHERE"))
+        core->where = expression();
     if (peek().isWord("CONNECT") || peek().isWord("START")) {
         unsupported("hierarchical query (CONNECT BY)");
     }
@@ -121,7 +125,8 @@ std::unique_ptr<SelectCore> Parser::selectCore() {
         expectWord("BY");
         core->group_by = expressionList();
     }
-    if (acceptWord("HAVING")) core->having = expression();
+    if (acceptWord("HAVING"))
+        core->having = expression();
     return core;
 }
 
@@ -136,7 +141,8 @@ SelectItem Parser::selectItem() {
     std::size_t ahead = 0;
     while (peek(ahead).kind == TokenKind::QuotedIdentifier ||
            (peek(ahead).kind == TokenKind::Identifier && !isReserved(peek(ahead)))) {
-        if (!peek(ahead + 1).isSymbol(".")) break;
+        if (!peek(ahead + 1).isSymbol("."))
+            break;
         if (peek(ahead + 2).isSymbol("*")) {
             QualifiedName qualifier;
             for (std::size_t part = 0; part <= ahead; part += 2) {
@@ -163,7 +169,8 @@ TableRefPtr Parser::tableRef() {
     for (;;) {
         JoinKind kind;
         const std::size_t pos = peek().pos;
-        if (peek().isWord("NATURAL")) unsupported("NATURAL JOIN");
+        if (peek().isWord("NATURAL"))
+            unsupported("NATURAL JOIN");
         if (acceptWord("JOIN")) {
             kind = JoinKind::Inner;
         } else if (acceptWord("INNER")) {
@@ -174,7 +181,9 @@ TableRefPtr Parser::tableRef() {
             kind = JoinKind::Cross;
         } else if (peek().isWord("LEFT") || peek().isWord("RIGHT") || peek().isWord("FULL")) {
             const std::string side = advance().text;
-            kind = side == "LEFT" ? JoinKind::Left : side == "RIGHT" ? JoinKind::Right : JoinKind::Full;
+            kind = side == "LEFT"    ? JoinKind::Left
+                   : side == "RIGHT" ? JoinKind::Right
+                                     : JoinKind::Full;
             acceptWord("OUTER");
             expectWord("JOIN");
         } else {
@@ -184,7 +193,8 @@ TableRefPtr Parser::tableRef() {
         TableRefPtr right = tablePrimary();
         auto join = std::make_unique<JoinRef>(pos, kind, std::move(left), std::move(right));
         if (kind != JoinKind::Cross) {
-            if (peek().isWord("USING")) unsupported("JOIN ... USING");
+            if (peek().isWord("USING"))
+                unsupported("JOIN ... USING");
             expectWord("ON");
             join->on = expression();
         }

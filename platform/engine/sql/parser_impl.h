@@ -13,13 +13,13 @@
 namespace korva::sql {
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text);
 
     StatementPtr statement();  // one statement, then the end of the input
     ExprPtr standaloneExpression();
 
-private:
+  private:
     friend class DepthGuard;
 
     // Token cursor
@@ -112,13 +112,13 @@ private:
 
 // Counts one level of nesting for as long as it lives; refuses input nested too deeply.
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(Parser& parser);
     ~DepthGuard();
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 
-private:
+  private:
     Parser& parser_;
 };
 

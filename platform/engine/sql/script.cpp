@@ -6,7 +6,9 @@ namespace korva::sql {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 bool isWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
@@ -42,12 +44,17 @@ std::vector<std::string> leadingWords(std::string_view text, std::size_t count) 
 // PL/SQL units contain ';' of their own and end only at a '/' line.
 bool opensPlsqlUnit(std::string_view text) {
     const std::vector<std::string> words = leadingWords(text, 4);
-    if (words.empty()) return false;
-    if (words[0] == "BEGIN" || words[0] == "DECLARE") return true;
-    if (words[0] != "CREATE") return false;
+    if (words.empty())
+        return false;
+    if (words[0] == "BEGIN" || words[0] == "DECLARE")
+        return true;
+    if (words[0] != "CREATE")
+        return false;
     std::size_t kind = 1;
-    if (words.size() > 2 && words[1] == "OR" && words[2] == "REPLACE") kind = 3;
-    if (kind >= words.size()) return false;
+    if (words.size() > 2 && words[1] == "OR" && words[2] == "REPLACE")
+        kind = 3;
+    if (kind >= words.size())
+        return false;
     return words[kind] == "TRIGGER" || words[kind] == "PROCEDURE" || words[kind] == "FUNCTION" ||
            words[kind] == "PACKAGE";
 }
@@ -55,7 +62,8 @@ bool opensPlsqlUnit(std::string_view text) {
 // Length of the line starting at begin when it holds only '/' and blanks; 0 otherwise.
 std::size_t slashLineLength(std::string_view script, std::size_t begin) {
     std::size_t end = script.find('\n', begin);
-    if (end == std::string_view::npos) end = script.size();
+    if (end == std::string_view::npos)
+        end = script.size();
     bool slash = false;
     for (std::size_t i = begin; i < end; ++i) {
         if (script[i] == '/' && !slash) {
@@ -76,7 +84,7 @@ std::string trimmed(std::string_view text) {
 }
 
 class Splitter {
-public:
+  public:
     explicit Splitter(std::string_view script) : script_(script) {}
 
     std::vector<ScriptStatement> run() {
@@ -96,14 +104,15 @@ public:
         return std::move(statements_);
     }
 
-private:
+  private:
     bool atLineStart(std::size_t i) const { return i == 0 || script_[i - 1] == '\n'; }
 
     // Consumes one character, or a whole quoted string or comment, and returns the next index.
     std::size_t step(std::size_t i) {
         const char c = script_[i];
         if (isBlank(c)) {
-            if (c == '\n') ++line_;
+            if (c == '\n')
+                ++line_;
             return i + 1;
         }
         if (c == '-' && script_.substr(i, 2) == "--") {
@@ -116,13 +125,15 @@ private:
             start_line_ = line_;
             in_unit_ = opensPlsqlUnit(script_.substr(i));
         }
-        if (c == '/' && script_.substr(i, 2) == "/*") return skipPast(i + 2, "*/");
+        if (c == '/' && script_.substr(i, 2) == "/*")
+            return skipPast(i + 2, "*/");
         if (c == ';' && !in_unit_) {
             finish(i);
             return i + 1;
         }
         has_code_ = true;
-        if (c == '\'' || c == '"') return skipPast(i + 1, std::string_view(&script_[i], 1));
+        if (c == '\'' || c == '"')
+            return skipPast(i + 1, std::string_view(&script_[i], 1));
         return i + 1;
     }
 
@@ -130,7 +141,8 @@ private:
         std::size_t end = script_.find(close, from);
         end = end == std::string_view::npos ? script_.size() : end + close.size();
         for (std::size_t i = from; i < end; ++i) {
-            if (script_[i] == '\n') ++line_;
+            if (script_[i] == '\n')
+                ++line_;
         }
         return end;
     }
@@ -155,6 +167,8 @@ private:
 
 }  // namespace
 
-std::vector<ScriptStatement> splitScript(std::string_view script) { return Splitter(script).run(); }
+std::vector<ScriptStatement> splitScript(std::string_view script) {
+    return Splitter(script).run();
+}
 
 }  // namespace korva::sql

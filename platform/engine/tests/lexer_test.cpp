@@ -14,9 +14,11 @@ namespace {
 std::string describe(const std::vector<Token>& tokens) {
     std::string out;
     for (const Token& token : tokens) {
-        if (token.kind == TokenKind::End) break;
+        if (token.kind == TokenKind::End)
+            break;
         static constexpr const char* kKinds[] = {"end", "id", "qid", "num", "str", "par", "sym"};
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         out += std::string(kKinds[static_cast<int>(token.kind)]) + ':' + token.text;
     }
     return out;
@@ -29,14 +31,16 @@ struct TokenCase {
 };
 
 const TokenCase kTokenCases[] = {
-    {"fold_unquoted", "select Codigo_Empresa from dual", "id:SELECT id:CODIGO_EMPRESA id:FROM id:DUAL"},
+    {"fold_unquoted", "select Codigo_Empresa from dual",
+     "id:SELECT id:CODIGO_EMPRESA id:FROM id:DUAL"},
     {"dollar_and_hash", "v$session num#1", "id:V$SESSION id:NUM#1"},
     {"quoted_kept_verbatim", "\"Descrição\" \"a b\"", "qid:Descrição qid:a b"},
     {"string_with_escape", "'it''s' ''", "str:it's str:"},
     {"numbers", "123 1.5 .5 1e3 2E-2 7.", "num:123 num:1.5 num:.5 num:1e3 num:2E-2 num:7."},
     {"exponent_needs_digits", "1e", "num:1 id:E"},
     {"parameters_upper", ":empresa :1 :Old_Codigo", "par:EMPRESA par:1 par:OLD_CODIGO"},
-    {"two_char_operators", "a||b <> != ^= <= >= :=", "id:A sym:|| id:B sym:<> sym:!= sym:^= sym:<= sym:>= sym::="},
+    {"two_char_operators",
+     "a||b <> != ^= <= >= :=", "id:A sym:|| id:B sym:<> sym:!= sym:^= sym:<= sym:>= sym::="},
     {"outer_join_marker", "a.b(+) = c ( + )", "id:A sym:. id:B sym:(+) sym:= id:C sym:(+)"},
     {"outer_join_with_comment", "x(/*c*/+ )", "id:X sym:(+)"},
     {"plus_in_parens_is_not_marker", "(+1)", "sym:( sym:+ num:1 sym:)"},
@@ -110,7 +114,7 @@ TEST(Lexer, locateCountsLinesAndCharacters) {
     EXPECT_EQ(locate(text, 0).line, 1u);
     EXPECT_EQ(locate(text, 3).line, 2u);
     EXPECT_EQ(locate(text, 3).column, 1u);
-    EXPECT_EQ(locate(text, 5).column, 2u);  // after the two bytes of ç
+    EXPECT_EQ(locate(text, 5).column, 2u);   // after the two bytes of ç
     EXPECT_EQ(locate(text, 1000).line, 3u);  // past the end clamps to the end
 }
 

@@ -28,9 +28,11 @@ const PrintCase kQueryCases[] = {
     {"unique_is_distinct", "select unique a from t", "SELECT DISTINCT A FROM T"},
     {"stars", "select t.*, s.u.* from s.u, t", "SELECT T.*, S.U.* FROM S.U, T"},
     {"bare_star", "select * from t", "SELECT * FROM T"},
-    {"arithmetic_precedence", "select a + b * c, (a + b) * c, a - (b - c), a - b - c, -(a + b), - -a, a / -b from dual",
+    {"arithmetic_precedence",
+     "select a + b * c, (a + b) * c, a - (b - c), a - b - c, -(a + b), - -a, a / -b from dual",
      "SELECT A + B * C, (A + B) * C, A - (B - C), A - B - C, -(A + B), - -A, A / -B FROM DUAL"},
-    {"concat_with_additive", "select a || ' - ' || b + 1 from t", "SELECT A || ' - ' || B + 1 FROM T"},
+    {"concat_with_additive", "select a || ' - ' || b + 1 from t",
+     "SELECT A || ' - ' || B + 1 FROM T"},
     {"boolean_precedence", "select 1 from t where not a = 1 and b = 2 or c = 3",
      "SELECT 1 FROM T WHERE NOT A = 1 AND B = 2 OR C = 3"},
     {"or_inside_and_keeps_parens", "select 1 from t where a = 1 and (b = 2 or c = 3)",
@@ -40,9 +42,11 @@ const PrintCase kQueryCases[] = {
     {"not_equal_spellings", "select 1 from t where a != 1 and b ^= 2 and c <> 3 and d<=4 and e>=5",
      "SELECT 1 FROM T WHERE A <> 1 AND B <> 2 AND C <> 3 AND D <= 4 AND E >= 5"},
     {"predicates",
-     "select 1 from t where a not like 'x%' escape '\\' and b not between 1 and 2 and c not in (1, 2) "
+     "select 1 from t where a not like 'x%' escape '\\' and b not between 1 and 2 and c not in (1, "
+     "2) "
      "and d is not null and e in (select f from g) and h like :p and i is null",
-     "SELECT 1 FROM T WHERE A NOT LIKE 'x%' ESCAPE '\\' AND B NOT BETWEEN 1 AND 2 AND C NOT IN (1, 2) "
+     "SELECT 1 FROM T WHERE A NOT LIKE 'x%' ESCAPE '\\' AND B NOT BETWEEN 1 AND 2 AND C NOT IN (1, "
+     "2) "
      "AND D IS NOT NULL AND E IN (SELECT F FROM G) AND H LIKE :P AND I IS NULL"},
     {"between_bounds_are_additive", "select 1 from t where a between b - 1 and c || 'x'",
      "SELECT 1 FROM T WHERE A BETWEEN B - 1 AND C || 'x'"},
@@ -59,28 +63,39 @@ const PrintCase kQueryCases[] = {
      "SELECT CASE WHEN A = 1 THEN 'x' ELSE 'y' END, CASE A WHEN 1 THEN 2 END FROM T"},
     {"cast", "select cast(a as number(10,2)), cast(b as varchar2(30 char)), cast(c as date) from t",
      "SELECT CAST(A AS NUMBER(10,2)), CAST(B AS VARCHAR2(30)), CAST(C AS DATE) FROM T"},
-    {"scalar_subquery", "select (select max(x) from u) m from t", "SELECT (SELECT MAX(X) FROM U) AS M FROM T"},
+    {"scalar_subquery", "select (select max(x) from u) m from t",
+     "SELECT (SELECT MAX(X) FROM U) AS M FROM T"},
     {"sequences_and_pseudo_columns",
-     "select seq_req.nextval, korva.seq.currval, sysdate, user, rownum, rowid, t.sysdate, \"SYSDATE\" from dual",
-     "SELECT SEQ_REQ.NEXTVAL, KORVA.SEQ.CURRVAL, SYSDATE, USER, ROWNUM, ROWID, T.SYSDATE, \"SYSDATE\" FROM DUAL"},
-    {"trim_forms", "select trim(a), trim(leading '0' from b), trim(trailing from c), trim('x' from d) from t",
-     "SELECT TRIM(A), TRIM(LEADING '0' FROM B), TRIM(TRAILING ' ' FROM C), TRIM(BOTH 'x' FROM D) FROM T"},
+     "select seq_req.nextval, korva.seq.currval, sysdate, user, rownum, rowid, t.sysdate, "
+     "\"SYSDATE\" from dual",
+     "SELECT SEQ_REQ.NEXTVAL, KORVA.SEQ.CURRVAL, SYSDATE, USER, ROWNUM, ROWID, T.SYSDATE, "
+     "\"SYSDATE\" FROM DUAL"},
+    {"trim_forms",
+     "select trim(a), trim(leading '0' from b), trim(trailing from c), trim('x' from d) from t",
+     "SELECT TRIM(A), TRIM(LEADING '0' FROM B), TRIM(TRAILING ' ' FROM C), TRIM(BOTH 'x' FROM D) "
+     "FROM T"},
     {"date_literal", "select date '2024-01-31' from dual",
      "SELECT TO_DATE('2024-01-31', 'YYYY-MM-DD') FROM DUAL"},
     {"ansi_joins",
-     "select * from a inner join b on a.i = b.i left outer join c on c.i = b.i right join d on 1 = 1 "
+     "select * from a inner join b on a.i = b.i left outer join c on c.i = b.i right join d on 1 = "
+     "1 "
      "full outer join e on 1 = 1 cross join f join g on g.i = a.i",
      "SELECT * FROM A JOIN B ON A.I = B.I LEFT JOIN C ON C.I = B.I RIGHT JOIN D ON 1 = 1 "
      "FULL JOIN E ON 1 = 1 CROSS JOIN F JOIN G ON G.I = A.I"},
     {"parenthesised_join", "select * from a join (b join c on b.i = c.i) on a.i = b.i",
      "SELECT * FROM A JOIN (B JOIN C ON B.I = C.I) ON A.I = B.I"},
-    {"inline_view", "select v.x from (select x from t) v, u", "SELECT V.X FROM (SELECT X FROM T) V, U"},
+    {"inline_view", "select v.x from (select x from t) v, u",
+     "SELECT V.X FROM (SELECT X FROM T) V, U"},
     {"group_having_order",
-     "select a, count(*) from t group by a having count(*) > 1 order by 2 desc, a nulls first, \"Nome\" asc nulls last",
-     "SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 1 ORDER BY 2 DESC, A NULLS FIRST, \"Nome\" NULLS LAST"},
+     "select a, count(*) from t group by a having count(*) > 1 order by 2 desc, a nulls first, "
+     "\"Nome\" asc nulls last",
+     "SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 1 ORDER BY 2 DESC, A NULLS FIRST, "
+     "\"Nome\" NULLS LAST"},
     {"set_operations",
-     "select a from t union select a from u union all select a from v minus select a from w intersect select a from z",
-     "SELECT A FROM T UNION SELECT A FROM U UNION ALL SELECT A FROM V MINUS SELECT A FROM W INTERSECT SELECT A FROM Z"},
+     "select a from t union select a from u union all select a from v minus select a from w "
+     "intersect select a from z",
+     "SELECT A FROM T UNION SELECT A FROM U UNION ALL SELECT A FROM V MINUS SELECT A FROM W "
+     "INTERSECT SELECT A FROM Z"},
     {"parenthesised_queries", "(select a from t) union (select a from u order by 1) order by 1",
      "(SELECT A FROM T) UNION (SELECT A FROM U ORDER BY 1) ORDER BY 1"},
     {"for_update", "select a from t where b = 1 for update of a nowait",
@@ -98,8 +113,10 @@ const PrintCase kDmlCases[] = {
      "INSERT INTO KORVA.T (A, B) VALUES (:A, SEQ.NEXTVAL)"},
     {"insert_without_columns", "insert into t values (1, 'x', null, sysdate)",
      "INSERT INTO T VALUES (1, 'x', NULL, SYSDATE)"},
-    {"insert_select_with_alias", "insert into t x select * from u", "INSERT INTO T X SELECT * FROM U"},
-    {"insert_columns_then_select", "insert into t (a) (select b from u)", "INSERT INTO T (A) (SELECT B FROM U)"},
+    {"insert_select_with_alias", "insert into t x select * from u",
+     "INSERT INTO T X SELECT * FROM U"},
+    {"insert_columns_then_select", "insert into t (a) (select b from u)",
+     "INSERT INTO T (A) (SELECT B FROM U)"},
     {"update_qualified_targets",
      "update korva.t r set r.a = 1, korva.t.b = :b, c = null where r.d = 2",
      "UPDATE KORVA.T R SET R.A = 1, KORVA.T.B = :B, C = NULL WHERE R.D = 2"},
@@ -213,8 +230,8 @@ TEST(ParserTree, insertKeepsColumnsAndValues) {
 }
 
 TEST(ParserTree, setOperationsGroupFromTheLeft) {
-    const StatementPtr statement =
-        parseStatement("select 1 from a union all select 2 from b minus select 3 from c order by 1");
+    const StatementPtr statement = parseStatement(
+        "select 1 from a union all select 2 from b minus select 3 from c order by 1");
     const auto& select = only<SelectStatement>(statement, StatementKind::Select);
     const QueryTerm& top = *select.query->body;
     EXPECT_EQ(top.op, SetOp::Minus);
@@ -290,13 +307,19 @@ const PrintCase kBlockCases[] = {
     {"call_with_parameter_and_slash", "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;\n/",
      "BEGIN\n  KORVA.PKG_KORVA.SET_EMPRESA(:EMPRESA);\nEND;"},
     {"pieces_joined_without_separators",
-     "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
-     "BEGIN\n  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA;\n  DELETE FROM KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;\nEND;"},
+     "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+     "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
+     "BEGIN\n  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA;\n  DELETE FROM "
+     "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;\nEND;"},
     {"update_then_commit",
-     "BEGIN\nUPDATE KORVA_MAT.REQUISICAO\nSET AUTORIZANTE=:autorizante\nWHERE ANO_REQUISICAO=:ano\nAND   NUMERO_REQUISICAO=:numero;\nCOMMIT;\nEND;",
-     "BEGIN\n  UPDATE KORVA_MAT.REQUISICAO SET AUTORIZANTE = :AUTORIZANTE WHERE ANO_REQUISICAO = :ANO AND NUMERO_REQUISICAO = :NUMERO;\n  COMMIT;\nEND;"},
-    {"every_item_kind", "declare begin null; commit work; rollback; insert into t values (1); p(); q.r(1, 'a'); end;",
-     "BEGIN\n  NULL;\n  COMMIT;\n  ROLLBACK;\n  INSERT INTO T VALUES (1);\n  P;\n  Q.R(1, 'a');\nEND;"},
+     "BEGIN\nUPDATE KORVA_MAT.REQUISICAO\nSET AUTORIZANTE=:autorizante\nWHERE "
+     "ANO_REQUISICAO=:ano\nAND   NUMERO_REQUISICAO=:numero;\nCOMMIT;\nEND;",
+     "BEGIN\n  UPDATE KORVA_MAT.REQUISICAO SET AUTORIZANTE = :AUTORIZANTE WHERE ANO_REQUISICAO = "
+     ":ANO AND NUMERO_REQUISICAO = :NUMERO;\n  COMMIT;\nEND;"},
+    {"every_item_kind",
+     "declare begin null; commit work; rollback; insert into t values (1); p(); q.r(1, 'a'); end;",
+     "BEGIN\n  NULL;\n  COMMIT;\n  ROLLBACK;\n  INSERT INTO T VALUES (1);\n  P;\n  Q.R(1, "
+     "'a');\nEND;"},
     {"end_with_label", "begin null; end blk;", "BEGIN\n  NULL;\nEND;"},
 };
 
@@ -322,20 +345,29 @@ const PrintCase kDdlCases[] = {
      "constraint fk_t foreign key (a) references u (x) , check (a > b))",
      "CREATE TABLE T (A NUMBER, B NUMBER, CONSTRAINT PK_T PRIMARY KEY (A, B), UNIQUE (B), "
      "CONSTRAINT FK_T FOREIGN KEY (A) REFERENCES U (X), CHECK (A > B))"},
-    {"create_view", "create or replace view korva_mat.v_almoxarifado (nome, codigo) as select nome, codigo from a",
-     "CREATE OR REPLACE VIEW KORVA_MAT.V_ALMOXARIFADO (NOME, CODIGO) AS SELECT NOME, CODIGO FROM A"},
-    {"create_sequence_options", "create sequence s start with 10 increment by -2 nocache cache 20 nocycle order minvalue 1 maxvalue 99",
+    {"create_view",
+     "create or replace view korva_mat.v_almoxarifado (nome, codigo) as select nome, codigo from a",
+     "CREATE OR REPLACE VIEW KORVA_MAT.V_ALMOXARIFADO (NOME, CODIGO) AS SELECT NOME, CODIGO FROM "
+     "A"},
+    {"create_sequence_options",
+     "create sequence s start with 10 increment by -2 nocache cache 20 nocycle order minvalue 1 "
+     "maxvalue 99",
      "CREATE SEQUENCE S START WITH 10 INCREMENT BY -2"},
-    {"create_sequence_defaults", "create sequence korva.sq", "CREATE SEQUENCE KORVA.SQ START WITH 1 INCREMENT BY 1"},
-    {"create_unique_index", "create unique index ix on korva.t (a, b desc)", "CREATE UNIQUE INDEX IX ON KORVA.T (A, B)"},
-    {"create_user", "create user demo identified by Segredo1", "CREATE USER DEMO IDENTIFIED BY \"Segredo1\""},
+    {"create_sequence_defaults", "create sequence korva.sq",
+     "CREATE SEQUENCE KORVA.SQ START WITH 1 INCREMENT BY 1"},
+    {"create_unique_index", "create unique index ix on korva.t (a, b desc)",
+     "CREATE UNIQUE INDEX IX ON KORVA.T (A, B)"},
+    {"create_user", "create user demo identified by Segredo1",
+     "CREATE USER DEMO IDENTIFIED BY \"Segredo1\""},
     {"create_role_with_password", "create role korva_user identified by \"pw x\"",
      "CREATE ROLE KORVA_USER IDENTIFIED BY \"pw x\""},
     {"create_role_plain", "create role leitor", "CREATE ROLE LEITOR"},
     {"create_trigger",
-     "create or replace trigger korva_mat.tr_req before insert or update of a, b or delete on korva_mat.requisicao "
+     "create or replace trigger korva_mat.tr_req before insert or update of a, b or delete on "
+     "korva_mat.requisicao "
      "for each row when (new.a > 0) declare x number; begin :new.a := 1; end tr_req;\n/",
-     "CREATE OR REPLACE TRIGGER KORVA_MAT.TR_REQ BEFORE INSERT OR UPDATE OR DELETE ON KORVA_MAT.REQUISICAO "
+     "CREATE OR REPLACE TRIGGER KORVA_MAT.TR_REQ BEFORE INSERT OR UPDATE OR DELETE ON "
+     "KORVA_MAT.REQUISICAO "
      "FOR EACH ROW\ndeclare x number; begin :new.a := 1; end tr_req;"},
     {"create_instead_of_trigger", "create trigger v_tr instead of insert on v begin null; end;",
      "CREATE TRIGGER V_TR INSTEAD OF INSERT ON V\nbegin null; end;"},
@@ -345,7 +377,8 @@ const PrintCase kDdlCases[] = {
     {"grant_object_privileges", "grant select, insert on korva_mat.material to public",
      "GRANT SELECT, INSERT ON KORVA_MAT.MATERIAL TO PUBLIC"},
     {"grant_system_privilege", "grant create session to demo", "GRANT CREATE SESSION TO DEMO"},
-    {"drop_table_cascade", "drop table korva.t cascade constraints", "DROP TABLE KORVA.T CASCADE CONSTRAINTS"},
+    {"drop_table_cascade", "drop table korva.t cascade constraints",
+     "DROP TABLE KORVA.T CASCADE CONSTRAINTS"},
     {"drop_others", "drop sequence s", "DROP SEQUENCE S"},
     {"drop_table_named_like_a_kind", "drop table view", "DROP TABLE VIEW"},
     {"grant_quoted_role", "grant \"Leitor\", dba to x", "GRANT \"Leitor\", DBA TO X"},
@@ -369,7 +402,8 @@ TEST(ParserTree, blockItemsKeepTheirParts) {
 }
 
 TEST(ParserTree, definitionsKeepSourceText) {
-    const StatementPtr table = parseStatement("create table t (a date default trunc( sysdate ), b number)");
+    const StatementPtr table =
+        parseStatement("create table t (a date default trunc( sysdate ), b number)");
     const auto& create = only<CreateTableStatement>(table, StatementKind::CreateTable);
     EXPECT_EQ(create.columns[0].default_text, "trunc( sysdate )");
     EXPECT_EQ(create.columns[1].default_value, nullptr);
@@ -377,7 +411,8 @@ TEST(ParserTree, definitionsKeepSourceText) {
     EXPECT_FALSE(create.columns[1].type.length);
 
     const StatementPtr view = parseStatement("create view v as select a  from t -- note\n;");
-    EXPECT_EQ(only<CreateViewStatement>(view, StatementKind::CreateView).query_text, "select a  from t");
+    EXPECT_EQ(only<CreateViewStatement>(view, StatementKind::CreateView).query_text,
+              "select a  from t");
 
     const StatementPtr trigger =
         parseStatement("create trigger tr after update on t begin\n  null;\nend;\n/\n");
@@ -410,7 +445,8 @@ const ErrorCase kRefusedCases[] = {
     {"unknown_type", "create table t (a wibble)", 902, "(line 1, column 19)"},
     {"huge_length", "create table t (a varchar2(99999999999))", 900, "integer"},
     {"sequence_cycle", "create sequence s cycle", 3001, "CYCLE"},
-    {"on_delete_set_null", "create table t (a number references u on delete set null)", 3001, "SET NULL"},
+    {"on_delete_set_null", "create table t (a number references u on delete set null)", 3001,
+     "SET NULL"},
     {"trigger_without_body", "create trigger tr before insert on t", 905, "BEGIN"},
     {"trigger_without_end", "create trigger tr before insert on t begin null;", 905, "END"},
     {"trigger_bad_event", "create trigger tr before select on t begin null; end;", 905, "INSERT"},
@@ -487,8 +523,8 @@ TEST(ParserLimits, tallestAcceptedTreePrintsBack) {
 }
 
 TEST(ParserLimits, moderateNestingIsAccepted) {
-    const std::string text = "select " + repeat("(", 50) + "1" + repeat(")", 50) + repeat(" + 1", 50) +
-                             " from dual";
+    const std::string text =
+        "select " + repeat("(", 50) + "1" + repeat(")", 50) + repeat(" + 1", 50) + " from dual";
     EXPECT_NO_THROW(parseStatement(text));
 }
 
