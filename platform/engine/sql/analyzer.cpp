@@ -470,6 +470,9 @@ std::vector<ResultColumn> Analyzer::Impl::core(const SelectCore& c) {
         OutputColumn output;
         output.expr = item.expr.get();
         output.result.name = item.alias ? item.alias->name : oracleColumnName(*item.expr);
+        if (!item.alias && item.expr->kind == ExprKind::Column && a_->calls.count(item.expr.get())) {
+            output.result.name = item.expr->as<ColumnExpr>().name.toString();  // a call, not a column
+        }
         output.result.type = typed.type;
         output.result.length = typed.length;
         info.outputs.push_back(std::move(output));
@@ -529,6 +532,7 @@ bool Analyzer::Impl::routineColumn(const ColumnExpr& c, Typed& typed) {
 
 Typed Analyzer::Impl::column(const ColumnExpr& c) {
     const auto& parts = c.name.parts;
+    if (parts.empty() || parts.size() > 3) invalidIdentifier(quotedName(c.name));
     const std::string& column_name = parts.back().name;
     const bool rowid = column_name == "ROWID" && !parts.back().quoted;
     for (std::size_t level = 0; level < scopes_.size(); ++level) {

@@ -358,7 +358,7 @@ TEST_F(TranslatorTest, ReportsResultColumnsAsOracleNamesAndTypesThem) {
         "r.data, r.solicitante, nvl(t.requer_objeto_custo,0) requer, max(r.data) + 1, "
         "decode(r.atendida,1,'Sim','Não') \"ATENDIDA\", count(*), to_date(:d), r.data_criacao - 1 \"x\", "
         "korva_fro.descricao_equipamento(1) e, cast(r.solicitante as varchar2(50)) c, "
-        "(select max(m.nome) from korva_mat.material m) n, nvl(:p, r.data) w "
+        "(select max(m.nome) from korva_mat.material m) n, nvl(:p, r.data) w, korva.pkg_korva.get_empresa "
         "from korva_mat.requisicao r, korva_mat.tipo_movimentacao t "
         "where t.codigo_tipo_movimentacao(+) = r.codigo_tipo_movimentacao "
         "group by r.ano_requisicao, numero_requisicao, r.data, r.solicitante, t.requer_objeto_custo, r.atendida, r.data_criacao");
@@ -376,6 +376,7 @@ TEST_F(TranslatorTest, ReportsResultColumnsAsOracleNamesAndTypesThem) {
         {"C", DataType::Text, 50},
         {"N", DataType::Text, 60},
         {"W", DataType::Date, 0},
+        {"KORVA.PKG_KORVA.GET_EMPRESA", DataType::Number, 0},
     };
     ASSERT_EQ(translation->columns.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
