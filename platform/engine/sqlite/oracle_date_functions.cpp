@@ -111,7 +111,9 @@ constexpr FunctionEntry kDateFunctions[] = {
     {"ora_last_day", 1, 1, callFunction<lastDayOfMonth>},
     {"ora_add_months", 2, 2, callFunction<addMonthsToDate>},
     {"ora_months_between", 2, 2, callFunction<monthsBetweenDates>},
-    {"ora_sysdate", 0, 0, callFunction<sysdate>, false},
+    // Deterministic so that SQLite evaluates it once per statement run: Oracle's SYSDATE is
+    // the same on every row of a statement.
+    {"ora_sysdate", 0, 0, callFunction<sysdate>},
     {"ora_to_char_any", 1, 2, callFunction<toCharAny>},
 };
 

@@ -114,8 +114,7 @@ std::string& scratchText() {
 
 void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries) {
     for (const FunctionEntry& entry : entries) {
-        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS |
-                          (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
         const int last = entry.max_arguments < 0 ? entry.min_arguments : entry.max_arguments;
         for (int arity = entry.min_arguments; arity <= last; ++arity) {
             const int registered_arity = entry.max_arguments < 0 ? -1 : arity;

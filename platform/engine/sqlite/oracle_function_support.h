@@ -103,10 +103,10 @@ struct FunctionEntry {
     int min_arguments;
     int max_arguments;  // -1: any number
     void (*function)(sqlite3_context*, int, sqlite3_value**);
-    bool deterministic = true;
 };
 
-// Registers every arity from min to max; throws EngineError when SQLite refuses.
+// Registers every arity from min to max, all deterministic (same arguments, same result
+// within a statement); throws EngineError when SQLite refuses.
 void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries);
 
 void registerTextFunctions(sqlite3* db);
