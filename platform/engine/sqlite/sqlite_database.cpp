@@ -75,8 +75,12 @@ const Dictionary* SqliteDatabase::dictionary() const {
     return context_ ? &context_->catalog.dictionary() : nullptr;
 }
 
+TranslatedStatement SqliteDatabase::translate(std::string_view sql) {
+    return cache_.translate(sql, context());
+}
+
 std::unique_ptr<Statement> SqliteDatabase::prepare(std::string_view sql) {
-    return std::make_unique<SqliteStatement>(*this, cache_.translate(sql, context()));
+    return std::make_unique<SqliteStatement>(*this, sql);
 }
 
 std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& values,

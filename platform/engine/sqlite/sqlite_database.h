@@ -41,6 +41,8 @@ public:
     Sequences& sequences() { return sequences_; }
     // The catalogue and translator of the file's current dictionary version.
     std::shared_ptr<const TranslationContext> context();
+    // The translation of sql against the current dictionary, from the cache when it has one.
+    TranslatedStatement translate(std::string_view sql);
     // Called after this connection changed the dictionary.
     void dictionaryChanged() { dictionary_stale_ = true; }
     // Runs backend SQL with these values; rows of a query are handed to on_row.

@@ -28,8 +28,15 @@ Value resultValue(const Value& stored, ColumnType type) {
 
 }  // namespace
 
-SqliteStatement::SqliteStatement(SqliteDatabase& database, TranslatedStatement translated)
-    : database_(database), translated_(std::move(translated)) {
+SqliteStatement::SqliteStatement(SqliteDatabase& database, std::string_view sql)
+    : database_(database), sql_(sql) {
+    refresh();
+}
+
+void SqliteStatement::refresh() {
+    if (translated_.context && translated_.context == database_.context()) return;
+    translated_ = database_.translate(sql_);
+    columns_.clear();
     for (const auto& column : translated_.translation->columns) {
         columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
     }
@@ -57,6 +64,7 @@ void SqliteStatement::execute() {
     rows_.clear();
     next_row_ = 0;
     rows_affected_ = 0;
+    refresh();
     const sql::Statement& statement = *translated_.translation->statement;
     switch (statement.kind) {
     case sql::StatementKind::Select: runQuery(); break;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "korva/engine/database.h"
@@ -16,7 +18,7 @@ class SqliteDatabase;
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(SqliteDatabase& database, TranslatedStatement translated);
+    SqliteStatement(SqliteDatabase& database, std::string_view sql);
 
     const std::vector<std::string>& parameterNames() const override;
     void bind(std::string_view name, const Value& value) override;
@@ -32,6 +34,7 @@ public:
 
 private:
     SqliteDatabase& database_;
+    std::string sql_;
     TranslatedStatement translated_;
     std::vector<ColumnInfo> columns_;
     BindMap values_;
@@ -40,6 +43,9 @@ private:
     std::int64_t rows_affected_ = 0;
 
     void runQuery();
+    // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor
+    // whose objects changed.
+    void refresh();
 };
 
 }  // namespace korva::engine::sqlite

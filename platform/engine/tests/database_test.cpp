@@ -466,6 +466,28 @@ TEST_F(DatabaseTest, AnotherConnectionsDdlIsSeen) {
     EXPECT_EQ(errorCode(*second, "SELECT * FROM TESTE.NOVA"), ora::table_not_found);
 }
 
+TEST_F(DatabaseTest, PreparedStatementFollowsAnotherConnectionsDdl) {
+    const auto first = open();
+    first->execute("CREATE TABLE TESTE.T (A NUMBER)");
+    const auto second = open();
+    auto statement = second->prepare("SELECT * FROM TESTE.T");
+    EXPECT_EQ(statement->columns().size(), 1u);
+    first->execute("DROP TABLE TESTE.T");
+    try {
+        statement->execute();
+        ADD_FAILURE() << "ran on a dropped table";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.code(), ora::table_not_found) << error.what();
+    }
+    first->execute("CREATE TABLE TESTE.T (A NUMBER, B DATE)");
+    first->execute("INSERT INTO TESTE.T VALUES (1, 2)");
+    statement->execute();
+    ASSERT_EQ(statement->columns().size(), 2u);
+    EXPECT_EQ(statement->columns()[1].type, ColumnType::Date);
+    ASSERT_TRUE(statement->next());
+    EXPECT_EQ(statement->value(1), Value::dateTime(2));
+}
+
 TEST_F(DatabaseTest, WriterInTransactionMakesOthersReadTheCommittedState) {
     const auto first = open();
     first->execute("CREATE TABLE TESTE.CONTA (SALDO NUMBER)");
