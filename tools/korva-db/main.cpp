@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "korva/database/init.h"
 #include "korva/engine/admin.h"
 #include "korva/engine/error.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 constexpr const char* kUsage =
     "uso: korva-db create ARQUIVO --admin-user NOME   (senha lida da entrada padrão)\n"
-    "     korva-db user add ARQUIVO NOME              (senha lida da entrada padrão)\n";
+    "     korva-db user add ARQUIVO NOME              (senha lida da entrada padrão)\n"
+    "     korva-db init ARQUIVO --admin-user NOME     (senha lida da entrada padrão)\n"
+    "     korva-db init ARQUIVO --demo [--scale N] [--workflow]\n"
+    "          [--role-password SENHA]   (senha da função KORVA_USER; gerada quando omitida)\n";
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -27,7 +31,54 @@ std::string readPassword() {
     return password;
 }
 
+int parseScale(const std::string& text) {
+    std::size_t used = 0;
+    int scale = 0;
+    try {
+        scale = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;  // reported below as an invalid scale
+    }
+    if (used != text.size() || scale < 1) throw UsageError("escala inválida: " + text);
+    return scale;
+}
+
+// init FILE [--admin-user NAME] [--demo] [--scale N] [--workflow] [--role-password P]
+int runInit(const std::vector<std::string>& args) {
+    if (args.size() < 2) throw UsageError("informe o arquivo");
+    korva::database::InitOptions options;
+    options.path = args[1];
+    for (std::size_t index = 2; index < args.size(); ++index) {
+        const std::string& option = args[index];
+        const bool has_value = index + 1 < args.size();
+        if (option == "--demo") {
+            options.demo = true;
+        } else if (option == "--workflow") {
+            options.demo_options.workflow = true;
+        } else if (option == "--scale" && has_value) {
+            options.demo_options.scale = parseScale(args[++index]);
+        } else if (option == "--admin-user" && has_value) {
+            options.admin_user = args[++index];
+        } else if (option == "--role-password" && has_value) {
+            options.role_password = args[++index];
+        } else {
+            throw UsageError("opção inválida: " + option);
+        }
+    }
+    if (!options.demo) {
+        if (options.admin_user.empty()) throw UsageError("sem --demo, informe --admin-user");
+        options.admin_password = readPassword();
+    } else if (!options.admin_user.empty()) {
+        throw UsageError("--admin-user não se aplica à demonstração (o administrador é DEMO)");
+    }
+    korva::database::initDatabase(options);
+    std::cout << "senha da função KORVA_USER gravada em "
+              << korva::database::configPathFor(options.path) << '\n';
+    return 0;
+}
+
 int run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "init") return runInit(args);
     if (args.size() == 4 && args[0] == "create" && args[2] == "--admin-user") {
         korva::engine::createDatabaseFile(args[1], args[3], readPassword());
         return 0;
