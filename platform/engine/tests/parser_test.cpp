@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -155,14 +156,26 @@ INSTANTIATE_TEST_SUITE_P(Query, PrintTable, testing::ValuesIn(kQueryCases),
 INSTANTIATE_TEST_SUITE_P(Dml, PrintTable, testing::ValuesIn(kDmlCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Casts after checking the node's kind, so that a wrong tree fails the test instead of
+// being misread.
+template <class T, class Node, class Kind>
+const T& nodeAs(const Node& node, Kind kind) {
+    if (node.kind != kind) {
+        throw std::runtime_error("unexpected node kind " +
+                                 std::to_string(static_cast<int>(node.kind)));
+    }
+    return node.template as<T>();
+}
+
 template <class T>
 const T& only(const StatementPtr& statement, StatementKind kind) {
-    EXPECT_EQ(statement->kind, kind);
-    return statement->as<T>();
+    return nodeAs<T>(*statement, kind);
 }
 
 const SelectCore& firstCore(const StatementPtr& statement) {
     const auto& select = only<SelectStatement>(statement, StatementKind::Select);
+    if (!select.query->body->select)
+        throw std::runtime_error("not a plain SELECT");
     return *select.query->body->select;
 }
 
@@ -172,36 +185,43 @@ TEST(ParserTree, namedExpressionsGetTheirKinds) {
         ":p1, :1, 'x', null, 12 from dual");
     const SelectCore& core = firstCore(statement);
     ASSERT_EQ(core.items.size(), 13u);
-    const auto& next = core.items[0].expr->as<SequenceExpr>();
+    const auto& next = nodeAs<SequenceExpr>(*core.items[0].expr, ExprKind::Sequence);
     EXPECT_TRUE(next.nextval);
     EXPECT_EQ(next.sequence.toString(), "SEQ");
-    const auto& current = core.items[1].expr->as<SequenceExpr>();
+    const auto& current = nodeAs<SequenceExpr>(*core.items[1].expr, ExprKind::Sequence);
     EXPECT_FALSE(current.nextval);
     EXPECT_EQ(current.sequence.toString(), "S.Q");
-    EXPECT_EQ(core.items[2].expr->as<PseudoExpr>().pseudo, PseudoKind::Sysdate);
-    EXPECT_EQ(core.items[3].expr->as<PseudoExpr>().pseudo, PseudoKind::User);
-    EXPECT_EQ(core.items[4].expr->as<PseudoExpr>().pseudo, PseudoKind::Rownum);
+    EXPECT_EQ(nodeAs<PseudoExpr>(*core.items[2].expr, ExprKind::Pseudo).pseudo,
+              PseudoKind::Sysdate);
+    EXPECT_EQ(nodeAs<PseudoExpr>(*core.items[3].expr, ExprKind::Pseudo).pseudo, PseudoKind::User);
+    EXPECT_EQ(nodeAs<PseudoExpr>(*core.items[4].expr, ExprKind::Pseudo).pseudo, PseudoKind::Rownum);
     EXPECT_EQ(core.items[5].expr->kind, ExprKind::Column);
-    const auto& outer = core.items[6].expr->as<ColumnExpr>();
+    const auto& outer = nodeAs<ColumnExpr>(*core.items[6].expr, ExprKind::Column);
     EXPECT_TRUE(outer.outer_join);
     EXPECT_EQ(outer.name.parts.size(), 2u);
-    const auto& quoted = core.items[7].expr->as<ColumnExpr>();
+    const auto& quoted = nodeAs<ColumnExpr>(*core.items[7].expr, ExprKind::Column);
     EXPECT_TRUE(quoted.name.parts[0].quoted);
-    EXPECT_EQ(core.items[8].expr->as<ParameterExpr>().name, "P1");
-    EXPECT_EQ(core.items[9].expr->as<ParameterExpr>().name, "1");
-    EXPECT_EQ(core.items[10].expr->as<LiteralExpr>().literal, LiteralKind::String);
-    EXPECT_EQ(core.items[11].expr->as<LiteralExpr>().literal, LiteralKind::Null);
-    EXPECT_EQ(core.items[12].expr->as<LiteralExpr>().text, "12");
+    EXPECT_EQ(nodeAs<ParameterExpr>(*core.items[8].expr, ExprKind::Parameter).name, "P1");
+    EXPECT_EQ(nodeAs<ParameterExpr>(*core.items[9].expr, ExprKind::Parameter).name, "1");
+    EXPECT_EQ(nodeAs<LiteralExpr>(*core.items[10].expr, ExprKind::Literal).literal,
+              LiteralKind::String);
+    EXPECT_EQ(nodeAs<LiteralExpr>(*core.items[11].expr, ExprKind::Literal).literal,
+              LiteralKind::Null);
+    EXPECT_EQ(nodeAs<LiteralExpr>(*core.items[12].expr, ExprKind::Literal).text, "12");
 }
 
 TEST(ParserTree, positionsPointIntoTheText) {
     const std::string text = "select a, b + c from t where d = 1";
     const StatementPtr statement = parseStatement(text);
     const SelectCore& core = firstCore(statement);
+    ASSERT_EQ(core.items.size(), 2u);
+    ASSERT_EQ(core.from.size(), 1u);
+    ASSERT_TRUE(core.where);
     EXPECT_EQ(core.items[0].expr->pos, text.find('a'));
-    EXPECT_EQ(core.items[1].expr->as<BinaryExpr>().right->pos, text.find("c from"));
+    EXPECT_EQ(nodeAs<BinaryExpr>(*core.items[1].expr, ExprKind::Binary).right->pos,
+              text.find("c from"));
     EXPECT_EQ(core.from[0]->pos, text.find('t', text.find("from")));
-    EXPECT_EQ(core.where->as<BinaryExpr>().left->pos, text.find('d'));
+    EXPECT_EQ(nodeAs<BinaryExpr>(*core.where, ExprKind::Binary).left->pos, text.find('d'));
 }
 
 TEST(ParserTree, joinsNestToTheLeft) {
@@ -209,12 +229,12 @@ TEST(ParserTree, joinsNestToTheLeft) {
         parseStatement("select 1 from a left join b on a.i = b.i join c on c.i = a.i, d");
     const SelectCore& core = firstCore(statement);
     ASSERT_EQ(core.from.size(), 2u);
-    const auto& top = core.from[0]->as<JoinRef>();
+    const auto& top = nodeAs<JoinRef>(*core.from[0], TableRefKind::Join);
     EXPECT_EQ(top.join, JoinKind::Inner);
-    const auto& inner = top.left->as<JoinRef>();
+    const auto& inner = nodeAs<JoinRef>(*top.left, TableRefKind::Join);
     EXPECT_EQ(inner.join, JoinKind::Left);
-    EXPECT_EQ(inner.left->as<TableName>().name.toString(), "A");
-    EXPECT_EQ(core.from[1]->as<TableName>().name.toString(), "D");
+    EXPECT_EQ(nodeAs<TableName>(*inner.left, TableRefKind::Table).name.toString(), "A");
+    EXPECT_EQ(nodeAs<TableName>(*core.from[1], TableRefKind::Table).name.toString(), "D");
 }
 
 TEST(ParserTree, insertKeepsColumnsAndValues) {
@@ -242,7 +262,7 @@ TEST(ParserTree, setOperationsGroupFromTheLeft) {
 
 TEST(ParserTree, expressionOnItsOwn) {
     const ExprPtr expr = parseExpression("nvl(a, 0) > 1 and b is not null");
-    EXPECT_EQ(expr->as<BinaryExpr>().op, BinaryOp::And);
+    EXPECT_EQ(nodeAs<BinaryExpr>(*expr, ExprKind::Binary).op, BinaryOp::And);
     EXPECT_EQ(toOracleSql(*expr), "NVL(A, 0) > 1 AND B IS NOT NULL");
     EXPECT_THROW(parseExpression("a = 1 b"), engine::EngineError);
 }
@@ -395,7 +415,7 @@ TEST(ParserTree, blockItemsKeepTheirParts) {
     EXPECT_EQ(block.items[0].kind, BlockItem::Kind::Call);
     EXPECT_EQ(block.items[0].procedure.toString(), "KORVA.PKG_KORVA.SET_EMPRESA");
     ASSERT_EQ(block.items[0].args.size(), 1u);
-    EXPECT_EQ(block.items[0].args[0]->as<ParameterExpr>().name, "EMPRESA");
+    EXPECT_EQ(nodeAs<ParameterExpr>(*block.items[0].args[0], ExprKind::Parameter).name, "EMPRESA");
     EXPECT_EQ(block.items[1].kind, BlockItem::Kind::Statement);
     EXPECT_EQ(block.items[1].statement->kind, StatementKind::Delete);
     EXPECT_EQ(block.items[2].kind, BlockItem::Kind::Commit);
