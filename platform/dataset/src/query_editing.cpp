@@ -37,13 +37,23 @@ void Query::edit() {
 }
 
 void Query::insert() {
+    beginInsert(false);
+}
+
+void Query::append() {
+    beginInsert(true);
+}
+
+// The current row stays where it was until the new row is posted, so an abort or a cancel
+// leaves the cursor untouched.
+void Query::beginInsert(bool at_end) {
     requireActive();
     checkBrowseMode();
     if (events.before_insert)
         events.before_insert(*this);
     if (events.before_scroll)
         events.before_scroll(*this);
-    insert_at_ = isEmpty() ? rows_.size() : visible_[current_];
+    insert_at_ = at_end || isEmpty() ? rows_.size() : visible_[current_];
     edit_row_ = Row{next_row_id_++, std::vector<Value>(fields_.size()), false};
     state_ = DataSetState::Insert;
     notify(DataEventKind::StateChanged);
@@ -65,16 +75,6 @@ void Query::insert() {
         events.after_insert(*this);
     if (events.after_scroll)
         events.after_scroll(*this);
-}
-
-void Query::append() {
-    requireActive();
-    checkBrowseMode();
-    if (!isEmpty())
-        current_ = visible_.size() - 1;
-    insert();
-    insert_at_ = rows_.size();
-    eof_ = true;
 }
 
 void Query::post() {

@@ -20,10 +20,10 @@ engine::ConnectParams paramsFor(const std::string& path) {
 // Hashing the first user's password is slow on purpose, so the file with the table and its
 // rows is made once per test program and copied for each test.
 class TemplateFile {
-public:
+  public:
     TemplateFile() {
-        directory_ = fs::temp_directory_path() /
-                     ("korva_dataset_template_" + std::to_string(::getpid()));
+        directory_ =
+            fs::temp_directory_path() / ("korva_dataset_template_" + std::to_string(::getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         path_ = (directory_ / "base.db").string();
@@ -41,7 +41,7 @@ public:
     ~TemplateFile() { fs::remove_all(directory_); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     fs::path directory_;
     std::string path_;
 };
@@ -55,9 +55,8 @@ const std::string& templatePath() {
 
 FixtureDatabase::FixtureDatabase() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory_ = fs::temp_directory_path() /
-                 ("korva_dataset_" + std::to_string(::getpid()) + "_" + test->test_suite_name() +
-                  "_" + test->name());
+    directory_ = fs::temp_directory_path() / ("korva_dataset_" + std::to_string(::getpid()) + "_" +
+                                              test->test_suite_name() + "_" + test->name());
     fs::remove_all(directory_);
     fs::create_directories(directory_);
     path_ = (directory_ / "base.db").string();
@@ -83,7 +82,8 @@ std::vector<std::string> FixtureDatabase::rows(std::string_view sql) {
     while (statement->next()) {
         std::string line;
         for (std::size_t column = 0; column < statement->columns().size(); ++column) {
-            if (column > 0) line += '|';
+            if (column > 0)
+                line += '|';
             const engine::Value value = statement->value(column);
             line += value.isNull() ? "-" : value.toText();
         }

@@ -14,7 +14,7 @@
 namespace korva::dataset::testing {
 
 class FixtureDatabase {
-public:
+  public:
     FixtureDatabase();  // ITEM rows: (1 Parafuso 1.5 15/03/2024) (2 Porca 0.25) (3 Arruela)
     ~FixtureDatabase();
 
@@ -25,7 +25,7 @@ public:
     // Rows of a statement as text, fields joined by '|', NULL as "-": easy to compare.
     std::vector<std::string> rows(std::string_view sql);
 
-private:
+  private:
     std::filesystem::path directory_;
     std::string path_;
     std::unique_ptr<Database> database_;

@@ -14,7 +14,7 @@ namespace {
 using engine::Value;
 
 class QueryTest : public ::testing::Test {
-protected:
+  protected:
     testing::FixtureDatabase fixture;
     Query query;  // on "Data_Base"
 };
@@ -101,17 +101,22 @@ TEST_F(QueryTest, NavigationMovesAndReportsTheEnds) {
         bool eof;
     };
     const Step steps[] = {
-        {1, "open", 1, true, false},  {2, "next", 2, false, false}, {3, "next", 3, false, false},
-        {4, "next", 3, false, true},  {5, "prior", 2, false, false}, {6, "first", 1, true, false},
-        {7, "prior", 1, true, false}, {8, "last", 3, false, true},   {9, "moveBy-5", 1, true, false},
-        {10, "moveBy2", 3, false, false},
+        {1, "open", 1, true, false},     {2, "next", 2, false, false},
+        {3, "next", 3, false, false},    {4, "next", 3, false, true},
+        {5, "prior", 2, false, false},   {6, "first", 1, true, false},
+        {7, "prior", 1, true, false},    {8, "last", 3, false, true},
+        {9, "moveBy-5", 1, true, false}, {10, "moveBy2", 3, false, false},
     };
     for (const Step& step : steps) {
         const std::string action = step.action;
-        if (action == "next") query.next();
-        if (action == "prior") query.prior();
-        if (action == "first") query.first();
-        if (action == "last") query.last();
+        if (action == "next")
+            query.next();
+        if (action == "prior")
+            query.prior();
+        if (action == "first")
+            query.first();
+        if (action == "last")
+            query.last();
         if (action == "moveBy-5") {
             EXPECT_EQ(query.moveBy(-5), -2) << "row " << step.row;
         }
@@ -171,7 +176,8 @@ TEST_F(QueryTest, PersistentFieldsKeepLabelsFormatsAndCalculatedValues) {
     Field& dobro = query.addCalculatedField("DOBRO", FieldClass::Float);
     dobro.setDisplayFormat("0.000");
     query.events.on_calc_fields = [&](Query&) {
-        if (!preco.isNull()) dobro.setAsFloat(preco.asFloat() * 2);
+        if (!preco.isNull())
+            dobro.setAsFloat(preco.asFloat() * 2);
     };
     query.setSql({"select codigo, nome, preco from item order by codigo"});
     query.open();
@@ -225,8 +231,8 @@ TEST_F(QueryTest, FieldValuesConvertBetweenKinds) {
         const char* read;
     };
     const Case cases[] = {
-        {1, &nome, "Árvore", "Árvor"},        {2, &nome, "", ""},
-        {3, &preco, " 2,75 ", "2,75"},        {4, &preco, "", ""},
+        {1, &nome, "Árvore", "Árvor"},          {2, &nome, "", ""},
+        {3, &preco, " 2,75 ", "2,75"},          {4, &preco, "", ""},
         {5, &data, "01/02/2025", "01/02/2025"}, {6, &data, "", ""},
     };
     for (const Case& item : cases) {

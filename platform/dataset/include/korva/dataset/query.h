@@ -154,6 +154,8 @@ class Query {
     Field& addDeclaredField(std::string field_name, FieldClass field_class, int size,
                             bool calculated);
 
+    void beginInsert(bool at_end);
+
     // opening
     Database& resolveDatabase();
     void bindParams(engine::Statement& statement) const;

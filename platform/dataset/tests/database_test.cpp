@@ -1,0 +1,146 @@
+// Named databases: the registry, opening by parameters with the after-connect event, attaching
+// to a host handle, closing the data sets, transactions.
+#include "korva/dataset/database.h"
+
+#include <gtest/gtest.h>
+
+#include "fixture_database.h"
+#include "korva/dataset/abort.h"
+#include "korva/dataset/dataset_error.h"
+#include "korva/dataset/query.h"
+#include "korva/engine.h"
+#include "korva/engine/error.h"
+
+namespace korva::dataset {
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+  protected:
+    testing::FixtureDatabase fixture;  // "Data_Base", connected
+};
+
+TEST_F(DatabaseTest, RegistryFindsByNameIgnoringCase) {
+    EXPECT_EQ(Database::find("DATA_BASE"), &fixture.database());
+    EXPECT_EQ(Database::find("data_base"), &fixture.database());
+    EXPECT_THROW(Database("Data_base"), DatasetError) << "one database per name";
+    {
+        Database other("Outra");
+        EXPECT_EQ(Database::find("OUTRA"), &other);
+    }
+    EXPECT_EQ(Database::find("Outra"), nullptr);
+}
+
+TEST_F(DatabaseTest, OpeningByParametersRunsAfterConnect) {
+    Database& database = fixture.database();
+    database.close();
+    int connects = 0;
+    database.after_connect = [&](Database& sender) {
+        ++connects;
+        sender.engine().execute("create table conectado (n number)");
+    };
+    Query query;
+    query.setSql({"select count(*) from conectado"});
+    query.open();  // a query on a closed database opens it
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(query.field(0).asInteger(), 0);
+    database.open();
+    EXPECT_EQ(connects, 1) << "already open";
+}
+
+TEST_F(DatabaseTest, FailingAfterConnectLeavesTheDatabaseClosed) {
+    Database& database = fixture.database();
+    database.close();
+    database.after_connect = [](Database& sender) {
+        sender.engine().execute("BEGIN KORVA.NAO_EXISTE; END;");
+    };
+    Query query;
+    query.setSql({"select 1 from dual"});
+    EXPECT_THROW(query.open(), engine::EngineError);
+    EXPECT_FALSE(database.connected());
+    EXPECT_FALSE(query.active());
+}
+
+TEST_F(DatabaseTest, AttachedHandleStaysTheHosts) {
+    Database& database = fixture.database();
+    database.close();
+    bool connected_event = false;
+    database.after_connect = [&](Database&) { connected_event = true; };
+    char error[256];
+    korva_db* handle =
+        korva_db_open(nullptr, fixture.params().toLines().c_str(), error, sizeof error);
+    ASSERT_NE(handle, nullptr) << error;
+    database.attach(handle);
+    EXPECT_FALSE(connected_event) << "the host has set up its own session";
+    Query query;
+    query.setSql({"select count(*) from item"});
+    query.open();
+    EXPECT_EQ(query.field(0).asInteger(), 3);
+    database.close();
+    EXPECT_FALSE(query.active());
+    EXPECT_EQ(korva_db_execute(handle, "update item set nome = nome", error, sizeof error), 0)
+        << "closing let go of the handle without closing it: " << error;
+    korva_db_close(handle);
+}
+
+TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused) {
+    char error[256];
+    korva_db* handle =
+        korva_db_open("Outra", fixture.params().toLines().c_str(), error, sizeof error);
+    ASSERT_NE(handle, nullptr) << error;
+    try {
+        fixture.database().attach(handle);
+        ADD_FAILURE() << "a handle of another session was attached";
+    } catch (const DatasetError& refused) {
+        EXPECT_STREQ(refused.what(), "Database handle owned by a different session");
+    }
+    EXPECT_TRUE(fixture.database().connected()) << "the connection in use is kept";
+    korva_db_close(handle);
+    EXPECT_THROW(fixture.database().attach(nullptr), DatasetError);
+}
+
+TEST_F(DatabaseTest, CloseDataSetsClosesEveryOpenQuery) {
+    Query first;
+    Query second;
+    Query never_opened;
+    for (Query* query : {&first, &second, &never_opened}) query->setSql({"select * from item"});
+    first.open();
+    second.open();
+    fixture.database().closeDataSets();
+    EXPECT_FALSE(first.active());
+    EXPECT_FALSE(second.active());
+    EXPECT_TRUE(fixture.database().connected());
+    first.open();
+    EXPECT_EQ(first.recordCount(), 3);
+}
+
+TEST_F(DatabaseTest, DestroyingTheDatabaseReleasesItsQueries) {
+    auto database = std::make_unique<Database>("Temporaria");
+    database->setParams(fixture.params());
+    Query query("temporaria");
+    query.setSql({"select * from item"});
+    query.events.before_close = [](Query&) { throw Abort(); };
+    query.open();
+    EXPECT_THROW(database->closeDataSets(), Abort);
+    database.reset();
+    EXPECT_FALSE(query.active());
+}
+
+TEST_F(DatabaseTest, TransactionsRollBackWritesOfTheQueries) {
+    Database& database = fixture.database();
+    EXPECT_FALSE(database.inTransaction());
+    database.startTransaction();
+    EXPECT_TRUE(database.inTransaction());
+    Query update;
+    update.setSql({"update item set nome = :nome where codigo = :codigo"});
+    update.paramByName("nome").setAsString("Na transação");
+    update.paramByName("codigo").setAsFloat(1);
+    update.execSQL();
+    EXPECT_EQ(update.rowsAffected(), 1);
+    database.rollback();
+    EXPECT_FALSE(database.inTransaction());
+    EXPECT_EQ(fixture.rows("select nome from item where codigo = 1"),
+              std::vector<std::string>{"Parafuso"});
+}
+
+}  // namespace
+}  // namespace korva::dataset
