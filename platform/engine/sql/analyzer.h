@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast.h"
+#include "builtin_functions.h"
 #include "catalog.h"
 #include "translator.h"
 
@@ -70,20 +71,6 @@ struct ColumnRef {
     std::size_t source = 0;                  // index of its FROM item in that level
 };
 
-// How a function call is written; the generator maps each to the backend's spelling.
-enum class Builtin {
-    Routine,        // a stored routine called by its qualified name
-    Native,         // the same name and meaning in every backend: ABS, COUNT, SUM...
-    Nvl, Nvl2, Decode,
-    ToCharDate, ToCharNumber, ToCharAny, ToCharText,
-    ToDate, ToNumber,
-    TruncDate, TruncNumber, RoundDate, RoundNumber,
-    LastDay, AddMonths, MonthsBetween,
-    Substr, Instr, Length, Upper, Lower, Initcap,
-    Trim, Ltrim, Rtrim, TrimLeading, TrimTrailing, TrimBoth,
-    Lpad, Rpad, Replace, Translate,
-    Greatest, Least, Mod, Power, Sqrt, Floor, Ceil, Sign, Chr, Ascii,
-};
 
 struct FunctionCall {
     Builtin builtin = Builtin::Native;
