@@ -20,7 +20,8 @@ namespace {
 using korva::engine::EngineError;
 
 void report(char* err, size_t err_size, const std::string& message) {
-    if (err == nullptr || err_size == 0) return;
+    if (err == nullptr || err_size == 0)
+        return;
     const size_t length = std::min(message.size(), err_size - 1);
     std::memcpy(err, message.data(), length);
     err[length] = '\0';
@@ -64,7 +65,8 @@ korva_db* korva_db_open(const char* session, const char* params, char* err, size
         using namespace korva::engine;
         Session& owner = session == nullptr || *session == '\0' ? Session::defaultSession()
                                                                 : Session::named(session);
-        auto database = Database::open(ConnectParams::parse(params == nullptr ? "" : params), owner);
+        auto database =
+            Database::open(ConnectParams::parse(params == nullptr ? "" : params), owner);
         handle = new korva_db{std::move(database)};
     });
     return handle;

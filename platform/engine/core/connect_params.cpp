@@ -10,8 +10,10 @@ ConnectParams ConnectParams::parse(std::string_view lines) {
         const std::size_t newline = lines.find('\n');
         std::string_view line = lines.substr(0, newline);
         lines = newline == std::string_view::npos ? std::string_view() : lines.substr(newline + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (trimmed(line).empty()) continue;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (trimmed(line).empty())
+            continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             params.entries_.emplace_back(std::string(trimmed(line)), std::string());
@@ -25,7 +27,8 @@ ConnectParams ConnectParams::parse(std::string_view lines) {
 
 std::optional<std::string> ConnectParams::value(std::string_view name) const {
     for (const auto& [entry_name, entry_value] : entries_) {
-        if (equalsIgnoreCase(entry_name, trimmed(name))) return entry_value;
+        if (equalsIgnoreCase(entry_name, trimmed(name)))
+            return entry_value;
     }
     return std::nullopt;
 }
@@ -48,7 +51,8 @@ void ConnectParams::set(std::string_view name, std::string value) {
 std::string ConnectParams::toLines() const {
     std::string lines;
     for (const auto& [entry_name, entry_value] : entries_) {
-        if (!lines.empty()) lines += "\r\n";
+        if (!lines.empty())
+            lines += "\r\n";
         lines += entry_name + "=" + entry_value;
     }
     return lines;

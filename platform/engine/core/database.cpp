@@ -8,7 +8,8 @@ namespace korva::engine {
 
 std::unique_ptr<Database> Database::open(const ConnectParams& params, Session& session) {
     const std::string driver = toUpperAscii(trimmed(params.valueOr("DRIVER", "SQLITE")));
-    if (driver.empty() || driver == "SQLITE") return sqlite::openDatabase(params, session);
+    if (driver.empty() || driver == "SQLITE")
+        return sqlite::openDatabase(params, session);
     throw EngineError(ora::not_supported, "unimplemented feature: driver " + driver);
 }
 

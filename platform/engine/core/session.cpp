@@ -17,7 +17,8 @@ Session& Session::defaultSession() {
 }
 
 Session& Session::named(std::string_view name) {
-    if (equalsIgnoreCase(name, kDefaultName)) return defaultSession();
+    if (equalsIgnoreCase(name, kDefaultName))
+        return defaultSession();
     static std::mutex mutex;
     // Sessions live as long as the process: handles keep references to them.
     static std::map<std::string, std::unique_ptr<Session>, std::less<>> sessions;
@@ -25,7 +26,8 @@ Session& Session::named(std::string_view name) {
     const std::string key = toUpperAscii(name);
     auto found = sessions.find(key);
     if (found == sessions.end()) {
-        found = sessions.emplace(key, std::unique_ptr<Session>(new Session(std::string(name)))).first;
+        found =
+            sessions.emplace(key, std::unique_ptr<Session>(new Session(std::string(name)))).first;
     }
     return *found->second;
 }

@@ -15,16 +15,19 @@ std::string toUpperAscii(std::string_view text) {
 }
 
 bool equalsIgnoreCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) return false;
+    if (left.size() != right.size())
+        return false;
     for (std::size_t idx = 0; idx < left.size(); ++idx) {
-        if (upperAscii(left[idx]) != upperAscii(right[idx])) return false;
+        if (upperAscii(left[idx]) != upperAscii(right[idx]))
+            return false;
     }
     return true;
 }
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
+    if (begin == std::string_view::npos)
+        return {};
     const std::size_t end = text.find_last_not_of(" \t");
     return text.substr(begin, end - begin + 1);
 }

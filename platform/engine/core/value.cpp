@@ -17,10 +17,12 @@ namespace {
 double parseNumber(const std::string& text) {
     std::size_t begin = text.find_first_not_of(" \t\r\n");
     std::size_t end = text.find_last_not_of(" \t\r\n");
-    if (begin == std::string::npos) throw EngineError(ora::invalid_number, "invalid number");
+    if (begin == std::string::npos)
+        throw EngineError(ora::invalid_number, "invalid number");
     const char* first = text.data() + begin;
     const char* last = text.data() + end + 1;
-    if (*first == '+') ++first;
+    if (*first == '+')
+        ++first;
     bool has_digit = false;
     for (const char* cursor = first; cursor < last; ++cursor) {
         const char ch = *cursor;
@@ -54,7 +56,8 @@ Value Value::real(double v) {
 
 Value Value::text(std::string v) {
     Value value;
-    if (!v.empty()) value.v_ = std::move(v);
+    if (!v.empty())
+        value.v_ = std::move(v);
     return value;
 }
 
@@ -66,7 +69,8 @@ Value Value::dateTime(double days) {
 
 Value Value::blob(std::vector<std::uint8_t> bytes) {
     Value value;
-    if (!bytes.empty()) value.v_ = std::move(bytes);
+    if (!bytes.empty())
+        value.v_ = std::move(bytes);
     return value;
 }
 
@@ -75,7 +79,8 @@ ValueType Value::type() const {
 }
 
 std::int64_t Value::toInteger() const {
-    if (const auto* exact = std::get_if<std::int64_t>(&v_)) return *exact;
+    if (const auto* exact = std::get_if<std::int64_t>(&v_))
+        return *exact;
     const double number = toDouble();
     if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) {
         throw EngineError(ora::invalid_number, "invalid number");
@@ -85,45 +90,57 @@ std::int64_t Value::toInteger() const {
 
 double Value::toDouble() const {
     switch (type()) {
-    case ValueType::Null: return 0;
-    case ValueType::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-    case ValueType::Float: return std::get<double>(v_);
-    case ValueType::Text: return parseNumber(std::get<std::string>(v_));
-    case ValueType::DateTime: return std::get<DateTime>(v_).days;
-    case ValueType::Blob: break;
+        case ValueType::Null:
+            return 0;
+        case ValueType::Integer:
+            return static_cast<double>(std::get<std::int64_t>(v_));
+        case ValueType::Float:
+            return std::get<double>(v_);
+        case ValueType::Text:
+            return parseNumber(std::get<std::string>(v_));
+        case ValueType::DateTime:
+            return std::get<DateTime>(v_).days;
+        case ValueType::Blob:
+            break;
     }
     throw EngineError(932, "inconsistent datatypes: expected NUMBER got BLOB");
 }
 
 std::string Value::toText() const {
     switch (type()) {
-    case ValueType::Null: return {};
-    case ValueType::Integer: return std::to_string(std::get<std::int64_t>(v_));
-    case ValueType::Float: return formatNumber(std::get<double>(v_));
-    case ValueType::Text: return std::get<std::string>(v_);
-    case ValueType::DateTime: {
-        const CivilDateTime civil = decodeDateTime(std::get<DateTime>(v_).days);
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", civil.year,
-                      civil.month, civil.day, civil.hour, civil.minute, civil.second);
-        return buffer;
-    }
-    case ValueType::Blob: {
-        const auto& bytes = std::get<std::vector<std::uint8_t>>(v_);
-        return std::string(bytes.begin(), bytes.end());
-    }
+        case ValueType::Null:
+            return {};
+        case ValueType::Integer:
+            return std::to_string(std::get<std::int64_t>(v_));
+        case ValueType::Float:
+            return formatNumber(std::get<double>(v_));
+        case ValueType::Text:
+            return std::get<std::string>(v_);
+        case ValueType::DateTime: {
+            const CivilDateTime civil = decodeDateTime(std::get<DateTime>(v_).days);
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", civil.year,
+                          civil.month, civil.day, civil.hour, civil.minute, civil.second);
+            return buffer;
+        }
+        case ValueType::Blob: {
+            const auto& bytes = std::get<std::vector<std::uint8_t>>(v_);
+            return std::string(bytes.begin(), bytes.end());
+        }
     }
     return {};
 }
 
 const std::vector<std::uint8_t>& Value::blobBytes() const {
     static const std::vector<std::uint8_t> empty;
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v_)) return *bytes;
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v_))
+        return *bytes;
     return empty;
 }
 
 std::string formatNumber(double v) {
-    if (v == 0) return "0";  // also -0, which Oracle has no notion of
+    if (v == 0)
+        return "0";  // also -0, which Oracle has no notion of
     // Whole numbers print in full (2025, 1000000000000000), not in exponent form.
     if (std::trunc(v) == v && std::fabs(v) < 1e18) {
         return std::to_string(static_cast<std::int64_t>(v));

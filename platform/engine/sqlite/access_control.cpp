@@ -25,8 +25,8 @@ bool exists(const Connection& connection, std::string_view sql, const std::strin
 void requireFreeName(const Connection& connection, const std::string& name, int code,
                      std::string_view what) {
     if (userExists(connection, name) || roleExists(connection, name) || name == "PUBLIC") {
-        throw EngineError(code, std::string(what) + " '" + name +
-                                    "' conflicts with another user or role name");
+        throw EngineError(
+            code, std::string(what) + " '" + name + "' conflicts with another user or role name");
     }
 }
 
@@ -65,7 +65,8 @@ void createUser(const Connection& connection, const std::string& user, std::stri
 void createRole(const Connection& connection, const std::string& role,
                 const std::optional<std::string>& password) {
     requireFreeName(connection, role, kRoleConflict, "role name");
-    auto insert = connection.prepare(R"(INSERT INTO "KORVA$ROLES"(ROLE, PASSWORD_HASH) VALUES (?1, ?2))");
+    auto insert =
+        connection.prepare(R"(INSERT INTO "KORVA$ROLES"(ROLE, PASSWORD_HASH) VALUES (?1, ?2))");
     insert.bindText(1, role);
     insert.bind(2, password ? Value::text(hashPassword(*password)) : Value());
     insert.step();
@@ -75,7 +76,8 @@ void grantRole(const Connection& connection, const std::string& role, const std:
     if (!roleExists(connection, role)) {
         throw EngineError(kRoleNotFound, "role '" + role + "' does not exist");
     }
-    if (grantee != "PUBLIC" && !userExists(connection, grantee) && !roleExists(connection, grantee)) {
+    if (grantee != "PUBLIC" && !userExists(connection, grantee) &&
+        !roleExists(connection, grantee)) {
         throw EngineError(kGranteeNotFound, "user or role '" + grantee + "' does not exist");
     }
     auto insert = connection.prepare(
@@ -89,7 +91,8 @@ void setRole(const Connection& connection, const std::string& user, const std::s
              const std::optional<std::string>& password) {
     auto query = connection.prepare(R"(SELECT PASSWORD_HASH FROM "KORVA$ROLES" WHERE ROLE = ?1)");
     query.bindText(1, role);
-    if (!query.step()) throw EngineError(kRoleNotFound, "role '" + role + "' does not exist");
+    if (!query.step())
+        throw EngineError(kRoleNotFound, "role '" + role + "' does not exist");
     const bool has_password = !query.columnIsNull(0);
     const std::string hash = query.columnText(0);
 
@@ -98,7 +101,8 @@ void setRole(const Connection& connection, const std::string& user, const std::s
     granted.bindText(1, role);
     granted.bindText(2, user);
     if (!granted.step()) {
-        throw EngineError(ora::role_not_granted, "role '" + role + "' not granted or does not exist");
+        throw EngineError(ora::role_not_granted,
+                          "role '" + role + "' not granted or does not exist");
     }
     if (has_password && (!password || !verifyPassword(hash, *password))) {
         throw EngineError(ora::role_password_wrong,
@@ -125,8 +129,8 @@ void dropRole(const Connection& connection, const std::string& role) {
     auto drop = connection.prepare(R"(DELETE FROM "KORVA$ROLES" WHERE ROLE = ?1)");
     drop.bindText(1, role);
     drop.step();
-    auto grants = connection.prepare(
-        R"(DELETE FROM "KORVA$ROLE_GRANTS" WHERE ROLE = ?1 OR GRANTEE = ?1)");
+    auto grants =
+        connection.prepare(R"(DELETE FROM "KORVA$ROLE_GRANTS" WHERE ROLE = ?1 OR GRANTEE = ?1)");
     grants.bindText(1, role);
     grants.step();
 }

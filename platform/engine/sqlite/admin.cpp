@@ -29,7 +29,8 @@ void inTransaction(const sqlite::Connection& connection, Body&& body) {
 
 std::string foldedName(std::string_view name) {
     const std::string folded = toUpperAscii(trimmed(name));
-    if (folded.empty()) throw EngineError(ora::invalid_identifier, "\"\": invalid identifier");
+    if (folded.empty())
+        throw EngineError(ora::invalid_identifier, "\"\": invalid identifier");
     return folded;
 }
 
@@ -51,7 +52,8 @@ void createDatabaseFile(const std::string& path, std::string_view admin_user,
         });
     } catch (...) {
         // A half-made file would pass for a database the next time; remove it and its journal.
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, error);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path + suffix, error);
         throw;
     }
 }
@@ -59,8 +61,8 @@ void createDatabaseFile(const std::string& path, std::string_view admin_user,
 void addUser(const std::string& path, std::string_view user, std::string_view password) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        throw EngineError(12154, "TNS:could not resolve the connect identifier specified (" +
-                                     path + ")");
+        throw EngineError(12154,
+                          "TNS:could not resolve the connect identifier specified (" + path + ")");
     }
     const sqlite::Connection connection(path, false);
     sqlite::readDictionaryVersion(connection);

@@ -29,15 +29,16 @@ const Routine* resolveProcedure(const sql::BlockItem& item, const TranslationCon
                           plsError(item, "PLS-00201: identifier '" + name + "' must be declared"));
     }
     if (!routine->procedure) {
-        throw EngineError(ora::procedure_not_found,
-                          plsError(item, "PLS-00221: '" + name +
-                                             "' is not a procedure or is undefined"));
+        throw EngineError(
+            ora::procedure_not_found,
+            plsError(item, "PLS-00221: '" + name + "' is not a procedure or is undefined"));
     }
     const auto count = static_cast<int>(item.args.size());
     if (count < routine->min_args || count > routine->max_args) {
-        throw EngineError(ora::procedure_not_found,
-                          plsError(item, "PLS-00306: wrong number or types of arguments in call to '" +
-                                             name + "'"));
+        throw EngineError(
+            ora::procedure_not_found,
+            plsError(item,
+                     "PLS-00306: wrong number or types of arguments in call to '" + name + "'"));
     }
     return routine;
 }
@@ -66,7 +67,7 @@ void callProcedure(SqliteDatabase& database, const sql::BlockItem& item, const R
 // Where the block's work begins: a transaction of its own when none is open (the block then
 // commits as one statement would), else a savepoint inside the caller's transaction.
 class BlockScope {
-public:
+  public:
     explicit BlockScope(SqliteDatabase& database) : database_(database) { begin(); }
 
     void begin() {
@@ -111,7 +112,7 @@ public:
         }
     }
 
-private:
+  private:
     SqliteDatabase& database_;
     bool owns_transaction_ = false;
 };
@@ -123,22 +124,27 @@ void runBlock(SqliteDatabase& database, const sql::BlockStatement& block,
     std::vector<const Routine*> routines;
     for (const auto& item : block.items) {
         routines.push_back(item.kind == sql::BlockItem::Kind::Call ? resolveProcedure(item, context)
-                                                                    : nullptr);
+                                                                   : nullptr);
     }
     BlockScope scope(database);
     try {
         for (std::size_t item_idx = 0; item_idx < block.items.size(); ++item_idx) {
             const sql::BlockItem& item = block.items[item_idx];
             switch (item.kind) {
-            case sql::BlockItem::Kind::Call:
-                callProcedure(database, item, *routines[item_idx], context, values);
-                break;
-            case sql::BlockItem::Kind::Statement:
-                database.run(context.translator.translateStatement(*item.statement), values);
-                break;
-            case sql::BlockItem::Kind::Commit: scope.endTransaction(true); break;
-            case sql::BlockItem::Kind::Rollback: scope.endTransaction(false); break;
-            case sql::BlockItem::Kind::Null: break;
+                case sql::BlockItem::Kind::Call:
+                    callProcedure(database, item, *routines[item_idx], context, values);
+                    break;
+                case sql::BlockItem::Kind::Statement:
+                    database.run(context.translator.translateStatement(*item.statement), values);
+                    break;
+                case sql::BlockItem::Kind::Commit:
+                    scope.endTransaction(true);
+                    break;
+                case sql::BlockItem::Kind::Rollback:
+                    scope.endTransaction(false);
+                    break;
+                case sql::BlockItem::Kind::Null:
+                    break;
             }
         }
         scope.finish();

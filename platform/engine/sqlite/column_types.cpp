@@ -41,7 +41,8 @@ constexpr std::array kTypeRules = {
 
 const TypeRule* ruleOf(std::string_view type_name) {
     for (const auto& rule : kTypeRules) {
-        if (rule.name == type_name) return &rule;
+        if (rule.name == type_name)
+            return &rule;
     }
     return nullptr;
 }
@@ -55,9 +56,12 @@ sql::DataType dataTypeOf(std::string_view type_name) {
 
 std::string_view sqliteTypeOf(sql::DataType type) {
     switch (type) {
-    case sql::DataType::Text: return "TEXT";
-    case sql::DataType::Blob: return "BLOB";
-    default: return "NUMERIC";
+        case sql::DataType::Text:
+            return "TEXT";
+        case sql::DataType::Blob:
+            return "BLOB";
+        default:
+            return "NUMERIC";
     }
 }
 

@@ -32,34 +32,39 @@ PreparedStatement::~PreparedStatement() {
 void PreparedStatement::bind(int index, const Value& value) {
     int rc = SQLITE_OK;
     switch (value.type()) {
-    case ValueType::Null: rc = sqlite3_bind_null(stmt_, index); break;
-    case ValueType::Integer: rc = sqlite3_bind_int64(stmt_, index, value.toInteger()); break;
-    case ValueType::Float:
-    case ValueType::DateTime: {
-        // Whole numbers go in as integers so that a text column stores "12", not "12.0".
-        const double number = value.toDouble();
-        if (value.type() == ValueType::Float && std::trunc(number) == number &&
-            std::fabs(number) < 9e15) {
-            rc = sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(number));
-        } else {
-            rc = sqlite3_bind_double(stmt_, index, number);
+        case ValueType::Null:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
+        case ValueType::Integer:
+            rc = sqlite3_bind_int64(stmt_, index, value.toInteger());
+            break;
+        case ValueType::Float:
+        case ValueType::DateTime: {
+            // Whole numbers go in as integers so that a text column stores "12", not "12.0".
+            const double number = value.toDouble();
+            if (value.type() == ValueType::Float && std::trunc(number) == number &&
+                std::fabs(number) < 9e15) {
+                rc = sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(number));
+            } else {
+                rc = sqlite3_bind_double(stmt_, index, number);
+            }
+            break;
         }
-        break;
+        case ValueType::Text: {
+            const std::string text = value.toText();
+            rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Blob: {
+            const auto& bytes = value.blobBytes();
+            rc = sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
     }
-    case ValueType::Text: {
-        const std::string text = value.toText();
-        rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
-        break;
-    }
-    case ValueType::Blob: {
-        const auto& bytes = value.blobBytes();
-        rc = sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
-                               SQLITE_TRANSIENT);
-        break;
-    }
-    }
-    if (rc != SQLITE_OK) throw mapSqliteError(db_, rc, nullptr);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, nullptr);
 }
 
 void PreparedStatement::bindText(int index, std::string_view text) {
@@ -72,8 +77,10 @@ void PreparedStatement::bindInteger(int index, std::int64_t number) {
 
 bool PreparedStatement::step(const Dictionary* dictionary) {
     const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     // The statement's error is reported by reset; take it before resetting.
     EngineError error = mapSqliteError(db_, sqlite3_extended_errcode(db_), dictionary);
     sqlite3_reset(stmt_);
@@ -98,22 +105,28 @@ std::int64_t PreparedStatement::columnInteger(int column) const {
 
 std::string PreparedStatement::columnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
-    if (text == nullptr) return {};
+    if (text == nullptr)
+        return {};
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 Value PreparedStatement::columnValue(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(stmt_, column));
-    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(stmt_, column));
-    case SQLITE_TEXT: return Value::text(columnText(column));
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
-        const int size = sqlite3_column_bytes(stmt_, column);
-        return Value::blob(std::vector<std::uint8_t>(bytes, bytes + size));
-    }
-    default: return Value();
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT:
+            return Value::text(columnText(column));
+        case SQLITE_BLOB: {
+            const auto* bytes =
+                static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+            const int size = sqlite3_column_bytes(stmt_, column);
+            return Value::blob(std::vector<std::uint8_t>(bytes, bytes + size));
+        }
+        default:
+            return Value();
     }
 }
 
@@ -129,8 +142,9 @@ Connection::Connection(const std::string& path, bool create) : path_(path) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     try {
-        exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
-             "PRAGMA case_sensitive_like = ON; PRAGMA recursive_triggers = OFF");
+        exec(
+            "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; "
+            "PRAGMA case_sensitive_like = ON; PRAGMA recursive_triggers = OFF");
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -146,13 +160,15 @@ PreparedStatement Connection::prepare(std::string_view sql) const {
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) throw mapSqliteError(db_, rc, nullptr);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, nullptr);
     return PreparedStatement(db_, stmt);
 }
 
 void Connection::exec(const std::string& sql, const Dictionary* dictionary) const {
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw mapSqliteError(db_, sqlite3_extended_errcode(db_), dictionary);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(db_, sqlite3_extended_errcode(db_), dictionary);
 }
 
 bool Connection::holdsWriteLock() const {
@@ -168,14 +184,16 @@ bool Connection::inTransaction() const {
 }
 
 void Connection::rollbackQuietly() const noexcept {
-    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (inTransaction())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::string quoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (const char ch : name) {
         quoted += ch;
-        if (ch == '"') quoted += '"';
+        if (ch == '"')
+            quoted += '"';
     }
     return quoted + "\"";
 }
@@ -184,7 +202,8 @@ std::string quoteLiteral(std::string_view text) {
     std::string quoted = "'";
     for (const char ch : text) {
         quoted += ch;
-        if (ch == '\'') quoted += '\'';
+        if (ch == '\'')
+            quoted += '\'';
     }
     return quoted + "'";
 }

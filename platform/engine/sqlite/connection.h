@@ -16,7 +16,7 @@ namespace korva::engine::sqlite {
 class Dictionary;
 
 class PreparedStatement {
-public:
+  public:
     PreparedStatement() = default;
     PreparedStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     PreparedStatement(PreparedStatement&& other) noexcept;
@@ -41,13 +41,13 @@ public:
 
     sqlite3_stmt* raw() const { return stmt_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 class Connection {
-public:
+  public:
     // Opens an existing file (create = false) or creates one. WAL, busy timeout, foreign keys
     // and case-sensitive LIKE are set here, so every connection to a file behaves alike.
     Connection(const std::string& path, bool create);
@@ -70,7 +70,7 @@ public:
     // reporting another error, which is the one the caller must see.
     void rollbackQuietly() const noexcept;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::string path_;
 };

@@ -13,36 +13,48 @@ namespace {
 
 Value valueOf(sqlite3_value* argument) {
     switch (sqlite3_value_type(argument)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(argument));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(argument));
-    case SQLITE_TEXT:
-        return Value::text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(argument)),
-                                       static_cast<std::size_t>(sqlite3_value_bytes(argument))));
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(argument));
-        return Value::blob(
-            std::vector<std::uint8_t>(bytes, bytes + sqlite3_value_bytes(argument)));
-    }
-    default: return Value();
+        case SQLITE_INTEGER:
+            return Value::integer(sqlite3_value_int64(argument));
+        case SQLITE_FLOAT:
+            return Value::real(sqlite3_value_double(argument));
+        case SQLITE_TEXT:
+            return Value::text(
+                std::string(reinterpret_cast<const char*>(sqlite3_value_text(argument)),
+                            static_cast<std::size_t>(sqlite3_value_bytes(argument))));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(argument));
+            return Value::blob(
+                std::vector<std::uint8_t>(bytes, bytes + sqlite3_value_bytes(argument)));
+        }
+        default:
+            return Value();
     }
 }
 
 void setResult(sqlite3_context* context, const Value& value) {
     switch (value.type()) {
-    case ValueType::Null: sqlite3_result_null(context); break;
-    case ValueType::Integer: sqlite3_result_int64(context, value.toInteger()); break;
-    case ValueType::Float:
-    case ValueType::DateTime: sqlite3_result_double(context, value.toDouble()); break;
-    case ValueType::Text: {
-        const std::string text = value.toText();
-        sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case ValueType::Blob: {
-        const auto& bytes = value.blobBytes();
-        sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        case ValueType::Null:
+            sqlite3_result_null(context);
+            break;
+        case ValueType::Integer:
+            sqlite3_result_int64(context, value.toInteger());
+            break;
+        case ValueType::Float:
+        case ValueType::DateTime:
+            sqlite3_result_double(context, value.toDouble());
+            break;
+        case ValueType::Text: {
+            const std::string text = value.toText();
+            sqlite3_result_text(context, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueType::Blob: {
+            const auto& bytes = value.blobBytes();
+            sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()),
+                                SQLITE_TRANSIENT);
+            break;
+        }
     }
 }
 
@@ -55,7 +67,8 @@ void guarded(sqlite3_context* context, Body&& body) {
     } catch (const EngineError& error) {
         sqlite3_result_error(context, error.what(), -1);
     } catch (const std::exception& error) {
-        sqlite3_result_error(context, internalError(std::string("[") + error.what() + "]").what(), -1);
+        sqlite3_result_error(context, internalError(std::string("[") + error.what() + "]").what(),
+                             -1);
     }
 }
 
@@ -86,7 +99,8 @@ std::int64_t characterCount(sqlite3_value* argument) {
     const auto* text = sqlite3_value_text(argument);
     std::int64_t count = 0;
     for (; text != nullptr && *text != 0; ++text) {
-        if ((*text & 0xC0) != 0x80) ++count;
+        if ((*text & 0xC0) != 0x80)
+            ++count;
     }
     return count;
 }
@@ -142,15 +156,16 @@ void registerConnectionFunctions(SqliteDatabase& database) {
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(db, "ora_user", 0, flags, &database, oraUser, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(db, "ora_nextval", 1, flags, &database, oraNextval, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_currval", 1, flags, &database, oraCurrval, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ora_nextval", 1, flags, &database, oraNextval, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "ora_currval", 1, flags, &database, oraCurrval, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_function_v2(db, "ora_check_length", 3,
                                flags | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, &database,
                                oraCheckLength, nullptr, nullptr, nullptr);
     for (const auto& [name, routine] : RoutineRegistry::global().all()) {
-        if (routine.procedure) continue;  // procedures run from blocks only
+        if (routine.procedure)
+            continue;  // procedures run from blocks only
         auto* binding = new RoutineBinding{&database, name};
         // SQLite owns the binding from here on and frees it with destroyRoutineBinding.
         sqlite3_create_function_v2(db, name.c_str(), -1, flags, binding, callRoutine, nullptr,

@@ -15,7 +15,7 @@ namespace {
 
 // One DDL statement against the dictionary as it is inside the DDL's own transaction.
 class DdlRun {
-public:
+  public:
     DdlRun(SqliteDatabase& database, std::string schema)
         : database_(database),
           context_(std::make_shared<TranslationContext>(Dictionary::load(database.connection()),
@@ -25,36 +25,46 @@ public:
     void run(const sql::Statement& statement) {
         using Kind = sql::StatementKind;
         switch (statement.kind) {
-        case Kind::CreateTable: writer_.createTable(statement.as<sql::CreateTableStatement>()); break;
-        case Kind::CreateView: writer_.createView(statement.as<sql::CreateViewStatement>()); break;
-        case Kind::CreateSequence:
-            writer_.createSequence(statement.as<sql::CreateSequenceStatement>());
-            break;
-        case Kind::CreateIndex: writer_.createIndex(statement.as<sql::CreateIndexStatement>()); break;
-        case Kind::CreateTrigger:
-            writer_.createTrigger(statement.as<sql::CreateTriggerStatement>());
-            break;
-        case Kind::AlterTrigger:
-            writer_.alterTrigger(statement.as<sql::AlterTriggerStatement>());
-            break;
-        case Kind::Drop: writer_.drop(statement.as<sql::DropStatement>()); break;
-        case Kind::CreateUser: {
-            const auto& create = statement.as<sql::CreateUserStatement>();
-            createUser(database_.connection(), create.user.name, create.password);
-            break;
-        }
-        case Kind::CreateRole: {
-            const auto& create = statement.as<sql::CreateRoleStatement>();
-            createRole(database_.connection(), create.role.name, create.password);
-            break;
-        }
-        case Kind::Grant: grant(statement.as<sql::GrantStatement>()); break;
-        default:
-            throw EngineError(ora::not_supported, "unimplemented feature");
+            case Kind::CreateTable:
+                writer_.createTable(statement.as<sql::CreateTableStatement>());
+                break;
+            case Kind::CreateView:
+                writer_.createView(statement.as<sql::CreateViewStatement>());
+                break;
+            case Kind::CreateSequence:
+                writer_.createSequence(statement.as<sql::CreateSequenceStatement>());
+                break;
+            case Kind::CreateIndex:
+                writer_.createIndex(statement.as<sql::CreateIndexStatement>());
+                break;
+            case Kind::CreateTrigger:
+                writer_.createTrigger(statement.as<sql::CreateTriggerStatement>());
+                break;
+            case Kind::AlterTrigger:
+                writer_.alterTrigger(statement.as<sql::AlterTriggerStatement>());
+                break;
+            case Kind::Drop:
+                writer_.drop(statement.as<sql::DropStatement>());
+                break;
+            case Kind::CreateUser: {
+                const auto& create = statement.as<sql::CreateUserStatement>();
+                createUser(database_.connection(), create.user.name, create.password);
+                break;
+            }
+            case Kind::CreateRole: {
+                const auto& create = statement.as<sql::CreateRoleStatement>();
+                createRole(database_.connection(), create.role.name, create.password);
+                break;
+            }
+            case Kind::Grant:
+                grant(statement.as<sql::GrantStatement>());
+                break;
+            default:
+                throw EngineError(ora::not_supported, "unimplemented feature");
         }
     }
 
-private:
+  private:
     SqliteDatabase& database_;
     std::shared_ptr<TranslationContext> context_;
     SchemaWriter writer_;
@@ -62,9 +72,11 @@ private:
     // Role names among the privileges are granted; object and system privileges are accepted
     // and ignored, since the engine checks no privileges.
     void grant(const sql::GrantStatement& statement) {
-        if (statement.object) return;
+        if (statement.object)
+            return;
         for (const auto& privilege : statement.privileges) {
-            if (!roleExists(database_.connection(), privilege.name)) continue;
+            if (!roleExists(database_.connection(), privilege.name))
+                continue;
             for (const auto& grantee : statement.grantees) {
                 grantRole(database_.connection(), privilege.name, grantee.name);
             }

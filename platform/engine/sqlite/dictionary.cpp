@@ -43,24 +43,28 @@ std::shared_ptr<const Dictionary> Dictionary::load(const Connection& connection)
     auto dictionary = std::make_shared<Dictionary>();
     // Read in one transaction, so a DDL committed meanwhile cannot tear the snapshot.
     const bool own_transaction = !connection.inTransaction();
-    if (own_transaction) connection.exec("BEGIN");
+    if (own_transaction)
+        connection.exec("BEGIN");
     try {
         dictionary->version_ = readDictionaryVersion(connection);
         dictionary->read(connection);
     } catch (...) {
-        if (own_transaction) connection.rollbackQuietly();
+        if (own_transaction)
+            connection.rollbackQuietly();
         throw;
     }
-    if (own_transaction) connection.exec("COMMIT");
+    if (own_transaction)
+        connection.exec("COMMIT");
     const std::lock_guard lock(cache.mutex);
     auto& slot = cache.by_database[database_id];
-    if (!slot || slot->version() < dictionary->version()) slot = dictionary;
+    if (!slot || slot->version() < dictionary->version())
+        slot = dictionary;
     return dictionary;
 }
 
 void Dictionary::read(const Connection& connection) {
-    auto objects = connection.prepare(
-        R"(SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM "KORVA$OBJECTS")");
+    auto objects =
+        connection.prepare(R"(SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM "KORVA$OBJECTS")");
     while (objects.step()) {
         Key key{objects.columnText(0), objects.columnText(1)};
         const std::string type = objects.columnText(2);
@@ -79,7 +83,8 @@ void Dictionary::read(const Connection& connection) {
            FROM "KORVA$COLUMNS" ORDER BY OWNER, TABLE_NAME, COLUMN_ID)");
     while (columns.step()) {
         const auto found = relations_.find(Key{columns.columnText(0), columns.columnText(1)});
-        if (found == relations_.end()) continue;  // columns of a dropped object never linger
+        if (found == relations_.end())
+            continue;  // columns of a dropped object never linger
         sql::CatalogColumn column;
         column.name = columns.columnText(2);
         column.type = dataTypeOf(columns.columnText(3));
@@ -113,8 +118,8 @@ void Dictionary::read(const Connection& connection) {
                                      indexes.columnText(4) == "UNIQUE",
                                      splitNames(indexes.columnText(5))});
     }
-    auto synonyms = connection.prepare(
-        R"(SELECT SYNONYM_NAME, TABLE_OWNER, TABLE_NAME FROM "KORVA$SYNONYMS")");
+    auto synonyms =
+        connection.prepare(R"(SELECT SYNONYM_NAME, TABLE_OWNER, TABLE_NAME FROM "KORVA$SYNONYMS")");
     while (synonyms.step()) {
         synonyms_[synonyms.columnText(0)] = Key{synonyms.columnText(1), synonyms.columnText(2)};
     }
@@ -128,7 +133,8 @@ const sql::CatalogRelation* Dictionary::relation(std::string_view schema,
 
 const sql::CatalogRelation* Dictionary::publicSynonym(std::string_view name) const {
     const auto found = synonyms_.find(name);
-    if (found == synonyms_.end()) return nullptr;
+    if (found == synonyms_.end())
+        return nullptr;
     return relation(found->second.first, found->second.second);
 }
 
@@ -163,8 +169,10 @@ std::string Dictionary::uniqueKeyName(std::string_view backend_table,
 
 const sql::CatalogRelation* SchemaCatalog::findRelation(std::optional<std::string_view> schema,
                                                         std::string_view name) const {
-    if (schema) return dictionary_->relation(*schema, name);
-    if (const auto* own = dictionary_->relation(schema_, name)) return own;
+    if (schema)
+        return dictionary_->relation(*schema, name);
+    if (const auto* own = dictionary_->relation(schema_, name))
+        return own;
     return dictionary_->publicSynonym(name);
 }
 
@@ -189,7 +197,8 @@ std::vector<std::string> splitNames(const std::string& joined) {
     while (start < joined.size()) {
         const std::size_t comma = joined.find(',', start);
         names.push_back(joined.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return names;

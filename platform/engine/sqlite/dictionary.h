@@ -20,10 +20,10 @@ class Connection;
 struct ConstraintInfo {
     std::string owner;
     std::string name;
-    char kind = 'C';                   // P primary key, U unique, R foreign key, C check
-    std::string table;                 // in the owner's schema
+    char kind = 'C';    // P primary key, U unique, R foreign key, C check
+    std::string table;  // in the owner's schema
     std::vector<std::string> columns;
-    std::string ref_owner;             // R: the parent table
+    std::string ref_owner;  // R: the parent table
     std::string ref_table;
     std::vector<std::string> ref_columns;
 };
@@ -38,7 +38,7 @@ struct IndexInfo {
 };
 
 class Dictionary {
-public:
+  public:
     // The dictionary of the file at its current version, shared by every connection of the
     // process that sees the same file and version.
     static std::shared_ptr<const Dictionary> load(const Connection& connection);
@@ -58,7 +58,7 @@ public:
     std::string uniqueKeyName(std::string_view backend_table,
                               const std::vector<std::string>& columns) const;
 
-private:
+  private:
     using Key = std::pair<std::string, std::string>;  // owner, name
     std::int64_t version_ = 0;
     std::map<Key, sql::CatalogRelation, std::less<>> relations_;
@@ -73,7 +73,7 @@ private:
 
 // The catalogue as one user sees it: unqualified names resolve in the user's schema first.
 class SchemaCatalog : public sql::Catalog {
-public:
+  public:
     SchemaCatalog(std::shared_ptr<const Dictionary> dictionary, std::string schema)
         : dictionary_(std::move(dictionary)), schema_(std::move(schema)) {}
 
@@ -86,7 +86,7 @@ public:
 
     const Dictionary& dictionary() const { return *dictionary_; }
 
-private:
+  private:
     std::shared_ptr<const Dictionary> dictionary_;
     std::string schema_;
 };

@@ -67,15 +67,21 @@ struct BuiltinRelation {
 // The dictionary's own description of the SYS relations created above.
 const std::array<BuiltinRelation, 3> kBuiltinRelations = {{
     {"DUAL", "TABLE", {{{"DUMMY", "VARCHAR2", 1}}}},
-    {"ALL_USERS", "VIEW", {{{"USERNAME", "VARCHAR2", 128}, {"USER_ID", "NUMBER", 0},
-                            {"CREATED", "DATE", 0}}}},
-    {"ALL_TRIGGERS", "VIEW", {{{"OWNER", "VARCHAR2", 128}, {"TRIGGER_NAME", "VARCHAR2", 128},
-                               {"TRIGGER_TYPE", "VARCHAR2", 16},
-                               {"TRIGGERING_EVENT", "VARCHAR2", 246},
-                               {"TABLE_OWNER", "VARCHAR2", 128},
-                               {"BASE_OBJECT_TYPE", "VARCHAR2", 18},
-                               {"TABLE_NAME", "VARCHAR2", 128}, {"STATUS", "VARCHAR2", 8},
-                               {"ACTION_TYPE", "VARCHAR2", 11}, {"TRIGGER_BODY", "CLOB", 0}}}},
+    {"ALL_USERS",
+     "VIEW",
+     {{{"USERNAME", "VARCHAR2", 128}, {"USER_ID", "NUMBER", 0}, {"CREATED", "DATE", 0}}}},
+    {"ALL_TRIGGERS",
+     "VIEW",
+     {{{"OWNER", "VARCHAR2", 128},
+       {"TRIGGER_NAME", "VARCHAR2", 128},
+       {"TRIGGER_TYPE", "VARCHAR2", 16},
+       {"TRIGGERING_EVENT", "VARCHAR2", 246},
+       {"TABLE_OWNER", "VARCHAR2", 128},
+       {"BASE_OBJECT_TYPE", "VARCHAR2", 18},
+       {"TABLE_NAME", "VARCHAR2", 128},
+       {"STATUS", "VARCHAR2", 8},
+       {"ACTION_TYPE", "VARCHAR2", 11},
+       {"TRIGGER_BODY", "CLOB", 0}}}},
 }};
 
 std::string randomDatabaseId() {
@@ -90,17 +96,15 @@ std::string randomDatabaseId() {
 
 void createDictionary(const Connection& connection) {
     connection.exec(kCatalogueTables);
-    auto database = connection.prepare(
-        R"(INSERT INTO "KORVA$DATABASE"(DATABASE_ID, VERSION) VALUES (?1, 1))");
+    auto database =
+        connection.prepare(R"(INSERT INTO "KORVA$DATABASE"(DATABASE_ID, VERSION) VALUES (?1, 1))");
     database.bindText(1, randomDatabaseId());
     database.step();
 
-    auto object = connection.prepare(
-        R"(INSERT INTO "KORVA$OBJECTS" VALUES ('SYS', ?1, ?2, ?3))");
+    auto object = connection.prepare(R"(INSERT INTO "KORVA$OBJECTS" VALUES ('SYS', ?1, ?2, ?3))");
     auto column = connection.prepare(
         R"(INSERT INTO "KORVA$COLUMNS" VALUES ('SYS', ?1, ?2, ?3, ?4, ?5, 'Y', NULL))");
-    auto synonym = connection.prepare(
-        R"(INSERT INTO "KORVA$SYNONYMS" VALUES (?1, 'SYS', ?1))");
+    auto synonym = connection.prepare(R"(INSERT INTO "KORVA$SYNONYMS" VALUES (?1, 'SYS', ?1))");
     for (const auto& relation : kBuiltinRelations) {
         object.bindText(1, relation.name);
         object.bindText(2, relation.kind);
@@ -109,7 +113,8 @@ void createDictionary(const Connection& connection) {
         object.reset();
         int column_id = 0;
         for (const auto& builtin : relation.columns) {
-            if (builtin.name == nullptr) break;
+            if (builtin.name == nullptr)
+                break;
             column.bindText(1, relation.name);
             column.bindInteger(2, ++column_id);
             column.bindText(3, builtin.name);
@@ -127,7 +132,8 @@ void createDictionary(const Connection& connection) {
 std::int64_t readDictionaryVersion(const Connection& connection) {
     try {
         auto query = connection.prepare(R"(SELECT VERSION FROM "KORVA$DATABASE")");
-        if (query.step()) return query.columnInteger(0);
+        if (query.step())
+            return query.columnInteger(0);
     } catch (const EngineError&) {
         // Not a database of ours: reported below with the code of an unknown database.
     }

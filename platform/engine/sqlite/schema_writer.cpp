@@ -49,10 +49,14 @@ std::vector<std::string> namesOf(const std::vector<sql::Identifier>& identifiers
 
 std::string typeNameOf(sql::DataType type) {
     switch (type) {
-    case sql::DataType::Number: return "NUMBER";
-    case sql::DataType::Date: return "DATE";
-    case sql::DataType::Blob: return "BLOB";
-    default: return "VARCHAR2";
+        case sql::DataType::Number:
+            return "NUMBER";
+        case sql::DataType::Date:
+            return "DATE";
+        case sql::DataType::Blob:
+            return "BLOB";
+        default:
+            return "VARCHAR2";
     }
 }
 
@@ -64,7 +68,7 @@ struct KeyPlan {
     std::pair<std::string, std::string> parent;  // R
     std::vector<std::string> parent_columns;     // R
     bool cascade = false;
-    const sql::Expr* check = nullptr;            // C
+    const sql::Expr* check = nullptr;  // C
 };
 
 // Oracle checks foreign keys with the constraint's name in the message, which SQLite's own
@@ -85,14 +89,14 @@ std::vector<std::string> foreignKeyTriggers(const std::string& owner, const KeyP
         parent_changed += (idx == 0 ? "" : " OR ") + std::string("OLD.") + parent_column +
                           " IS NOT NEW." + parent_column;
     }
-    const std::string parent_missing =
-        "SELECT RAISE(ABORT, " +
-        quoteLiteral("ORA-02291: integrity constraint (" + name +
-                     ") violated - parent key not found") + ")";
-    const std::string child_found =
-        "SELECT RAISE(ABORT, " +
-        quoteLiteral("ORA-02292: integrity constraint (" + name +
-                     ") violated - child record found") + ")";
+    const std::string parent_missing = "SELECT RAISE(ABORT, " +
+                                       quoteLiteral("ORA-02291: integrity constraint (" + name +
+                                                    ") violated - parent key not found") +
+                                       ")";
+    const std::string child_found = "SELECT RAISE(ABORT, " +
+                                    quoteLiteral("ORA-02292: integrity constraint (" + name +
+                                                 ") violated - child record found") +
+                                    ")";
     const std::string child_condition = new_not_null + " AND NOT EXISTS (SELECT 1 FROM " +
                                         quoteIdentifier(parent) + " WHERE " + parent_match + ")";
     const std::string children_exist =
@@ -129,28 +133,33 @@ std::string typeCheck(const std::string& column, const sql::ColumnDef& definitio
                       sql::DataType type, const std::string& label) {
     const std::string quoted = quoteIdentifier(column);
     // NUMERIC affinity has already turned numeric text into a number; what is left is text.
-    const std::string numeric_only = " CHECK (typeof(" + quoted + ") IN ('integer', 'real', 'null'))";
+    const std::string numeric_only =
+        " CHECK (typeof(" + quoted + ") IN ('integer', 'real', 'null'))";
     switch (type) {
-    case sql::DataType::Number:
-        return " CONSTRAINT " + quoteIdentifier("ORA-01722: invalid number") + numeric_only;
-    case sql::DataType::Date:
-        return " CONSTRAINT " + quoteIdentifier("ORA-01861: literal does not match format string") +
-               numeric_only;
-    case sql::DataType::Text:
-        if (isLengthLimitedText(definition.type.name) && definition.type.length) {
-            return " CHECK (ora_check_length(" + quoted + ", " +
-                   std::to_string(*definition.type.length) + ", " + quoteLiteral(label) + "))";
-        }
-        return {};
-    default: return {};
+        case sql::DataType::Number:
+            return " CONSTRAINT " + quoteIdentifier("ORA-01722: invalid number") + numeric_only;
+        case sql::DataType::Date:
+            return " CONSTRAINT " +
+                   quoteIdentifier("ORA-01861: literal does not match format string") +
+                   numeric_only;
+        case sql::DataType::Text:
+            if (isLengthLimitedText(definition.type.name) && definition.type.length) {
+                return " CHECK (ora_check_length(" + quoted + ", " +
+                       std::to_string(*definition.type.length) + ", " + quoteLiteral(label) + "))";
+            }
+            return {};
+        default:
+            return {};
     }
 }
 
 }  // namespace
 
 SchemaWriter::Name SchemaWriter::resolve(const sql::QualifiedName& name) const {
-    if (name.parts.size() == 1) return {context_.catalog.currentSchema(), name.parts[0].name};
-    if (name.parts.size() == 2) return {name.parts[0].name, name.parts[1].name};
+    if (name.parts.size() == 1)
+        return {context_.catalog.currentSchema(), name.parts[0].name};
+    if (name.parts.size() == 2)
+        return {name.parts[0].name, name.parts[1].name};
     throw EngineError(ora::not_properly_ended, "SQL command not properly ended");
 }
 
@@ -206,7 +215,8 @@ void SchemaWriter::recordConstraint(const Name& table, const std::string& name, 
 std::string SchemaWriter::generatedConstraintName() {
     if (next_constraint_id_ == 0) {
         // Above every row id, so never the name of a generated constraint that still exists.
-        auto query = connection_.prepare(R"(SELECT COALESCE(MAX(rowid), 0) + 1 FROM "KORVA$CONSTRAINTS")");
+        auto query =
+            connection_.prepare(R"(SELECT COALESCE(MAX(rowid), 0) + 1 FROM "KORVA$CONSTRAINTS")");
         query.step();
         next_constraint_id_ = static_cast<int>(query.columnInteger(0));
     }
@@ -228,18 +238,22 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
         key.name = definition.name ? definition.name->name : generatedConstraintName();
         key.columns = definition.columns.empty() ? std::move(columns) : namesOf(definition.columns);
         switch (definition.kind) {
-        case sql::ConstraintKind::PrimaryKey: key.kind = 'P'; break;
-        case sql::ConstraintKind::Unique: key.kind = 'U'; break;
-        case sql::ConstraintKind::ForeignKey:
-            key.kind = 'R';
-            key.parent = resolve(definition.ref_table);
-            key.parent_columns = namesOf(definition.ref_columns);
-            key.cascade = definition.on_delete_cascade;
-            break;
-        default:
-            key.kind = 'C';
-            key.check = definition.check.get();
-            break;
+            case sql::ConstraintKind::PrimaryKey:
+                key.kind = 'P';
+                break;
+            case sql::ConstraintKind::Unique:
+                key.kind = 'U';
+                break;
+            case sql::ConstraintKind::ForeignKey:
+                key.kind = 'R';
+                key.parent = resolve(definition.ref_table);
+                key.parent_columns = namesOf(definition.ref_columns);
+                key.cascade = definition.on_delete_cascade;
+                break;
+            default:
+                key.kind = 'C';
+                key.check = definition.check.get();
+                break;
         }
         keys.push_back(std::move(key));
     };
@@ -255,7 +269,8 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
         if (column.type == sql::DataType::Unknown) {
             throw EngineError(kInvalidDatatype, "invalid datatype");
         }
-        if (isLengthLimitedText(definition.type.name)) column.length = definition.type.length.value_or(0);
+        if (isLengthLimitedText(definition.type.name))
+            column.length = definition.type.length.value_or(0);
         column.default_sql = definition.default_text;
         for (const auto& constraint : definition.constraints) {
             if (constraint.kind == sql::ConstraintKind::NotNull) {
@@ -280,11 +295,13 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
         }
         for (const auto& column : key.columns) {
             if (!column_names.count(column)) {
-                throw EngineError(ora::invalid_identifier, "\"" + column + "\": invalid identifier");
+                throw EngineError(ora::invalid_identifier,
+                                  "\"" + column + "\": invalid identifier");
             }
             if (key.kind == 'P') {
                 for (auto& table_column : table.columns) {
-                    if (table_column.name == column) table_column.not_null = true;
+                    if (table_column.name == column)
+                        table_column.not_null = true;
                 }
             }
         }
@@ -292,23 +309,30 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
     // Parent keys are checked once every key of this table is known (a table may refer to
     // itself).
     for (auto& key : keys) {
-        if (key.kind != 'R') continue;
+        if (key.kind != 'R')
+            continue;
         std::vector<std::vector<std::string>> parent_keys;
         std::vector<std::string> primary_key;
         if (key.parent == name) {
             for (const auto& other : keys) {
-                if (other.kind == 'P' || other.kind == 'U') parent_keys.push_back(other.columns);
-                if (other.kind == 'P') primary_key = other.columns;
+                if (other.kind == 'P' || other.kind == 'U')
+                    parent_keys.push_back(other.columns);
+                if (other.kind == 'P')
+                    primary_key = other.columns;
             }
         } else {
-            const auto* parent = context_.catalog.dictionary().relation(key.parent.first, key.parent.second);
+            const auto* parent =
+                context_.catalog.dictionary().relation(key.parent.first, key.parent.second);
             if (parent == nullptr || parent->view) {
                 throw EngineError(ora::table_not_found, "table or view does not exist");
             }
             for (const auto& other : context_.catalog.dictionary().constraints()) {
-                if (other.owner != key.parent.first || other.table != key.parent.second) continue;
-                if (other.kind == 'P' || other.kind == 'U') parent_keys.push_back(other.columns);
-                if (other.kind == 'P') primary_key = other.columns;
+                if (other.owner != key.parent.first || other.table != key.parent.second)
+                    continue;
+                if (other.kind == 'P' || other.kind == 'U')
+                    parent_keys.push_back(other.columns);
+                if (other.kind == 'P')
+                    primary_key = other.columns;
             }
         }
         if (key.parent_columns.empty()) {
@@ -321,8 +345,10 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
             throw EngineError(kKeyColumnCount,
                               "number of referencing columns must match referenced columns");
         }
-        if (std::find(parent_keys.begin(), parent_keys.end(), key.parent_columns) == parent_keys.end()) {
-            throw EngineError(kNoMatchingKey, "no matching unique or primary key for this column-list");
+        if (std::find(parent_keys.begin(), parent_keys.end(), key.parent_columns) ==
+            parent_keys.end()) {
+            throw EngineError(kNoMatchingKey,
+                              "no matching unique or primary key for this column-list");
         }
     }
 
@@ -332,32 +358,40 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
         const auto& column = table.columns[column_idx];
         sql += (column_idx == 0 ? "\n  " : ",\n  ") + quoteIdentifier(column.name) + " " +
                std::string(sqliteTypeOf(column.type));
-        if (column.not_null) sql += " NOT NULL";
+        if (column.not_null)
+            sql += " NOT NULL";
         sql += typeCheck(column.name, statement.columns[column_idx], column.type,
                          "\"" + name.first + "\".\"" + name.second + "\".\"" + column.name + "\"");
     }
     for (const auto& key : keys) {
         switch (key.kind) {
-        case 'P': sql += ",\n  PRIMARY KEY (" + quotedList(key.columns) + ")"; break;
-        case 'U': sql += ",\n  UNIQUE (" + quotedList(key.columns) + ")"; break;
-        case 'R':
-            sql += ",\n  FOREIGN KEY (" + quotedList(key.columns) + ") REFERENCES " +
-                   quoteIdentifier(backendName(key.parent)) + " (" +
-                   quotedList(key.parent_columns) + ")" +
-                   (key.cascade ? " ON DELETE CASCADE" : "");
-            break;
-        default:
-            sql += ",\n  CONSTRAINT " +
-                   quoteIdentifier("ORA-02290: check constraint (" + name.first + "." + key.name +
-                                   ") violated") +
-                   " CHECK (" + context_.translator.translateRowExpression(*key.check, table) + ")";
-            break;
+            case 'P':
+                sql += ",\n  PRIMARY KEY (" + quotedList(key.columns) + ")";
+                break;
+            case 'U':
+                sql += ",\n  UNIQUE (" + quotedList(key.columns) + ")";
+                break;
+            case 'R':
+                sql += ",\n  FOREIGN KEY (" + quotedList(key.columns) + ") REFERENCES " +
+                       quoteIdentifier(backendName(key.parent)) + " (" +
+                       quotedList(key.parent_columns) + ")" +
+                       (key.cascade ? " ON DELETE CASCADE" : "");
+                break;
+            default:
+                sql += ",\n  CONSTRAINT " +
+                       quoteIdentifier("ORA-02290: check constraint (" + name.first + "." +
+                                       key.name + ") violated") +
+                       " CHECK (" + context_.translator.translateRowExpression(*key.check, table) +
+                       ")";
+                break;
         }
     }
     connection_.exec(sql + "\n)");
     for (const auto& key : keys) {
-        if (key.kind != 'R') continue;
-        for (const auto& trigger : foreignKeyTriggers(name.first, key, backend)) connection_.exec(trigger);
+        if (key.kind != 'R')
+            continue;
+        for (const auto& trigger : foreignKeyTriggers(name.first, key, backend))
+            connection_.exec(trigger);
     }
 
     recordObject(name, "TABLE");
@@ -390,7 +424,8 @@ void SchemaWriter::createView(const sql::CreateViewStatement& statement) {
         if (statement.columns.size() != columns.size()) {
             throw EngineError(kViewColumnCount, "invalid number of column names specified");
         }
-        for (std::size_t idx = 0; idx < columns.size(); ++idx) columns[idx].name = statement.columns[idx].name;
+        for (std::size_t idx = 0; idx < columns.size(); ++idx)
+            columns[idx].name = statement.columns[idx].name;
     }
     std::set<std::string> seen;
     std::vector<std::string> names;
@@ -400,8 +435,8 @@ void SchemaWriter::createView(const sql::CreateViewStatement& statement) {
         }
         names.push_back(column.name);
     }
-    connection_.exec("CREATE VIEW " + quoteIdentifier(backendName(name)) + " (" + quotedList(names) +
-                     ") AS " + query.sql);
+    connection_.exec("CREATE VIEW " + quoteIdentifier(backendName(name)) + " (" +
+                     quotedList(names) + ") AS " + query.sql);
     recordObject(name, "VIEW");
     auto text = connection_.prepare(R"(INSERT INTO "KORVA$VIEWS" VALUES (?1, ?2, ?3))");
     text.bindText(1, name.first);
@@ -410,7 +445,8 @@ void SchemaWriter::createView(const sql::CreateViewStatement& statement) {
     text.step();
     int column_id = 0;
     for (const auto& column : columns) {
-        recordColumn(name, ++column_id, column.name, typeNameOf(column.type), column.length, true, "");
+        recordColumn(name, ++column_id, column.name, typeNameOf(column.type), column.length, true,
+                     "");
     }
 }
 
@@ -451,7 +487,8 @@ void SchemaWriter::createIndex(const sql::CreateIndexStatement& statement) {
     connection_.exec(std::string("CREATE ") + (statement.unique ? "UNIQUE " : "") + "INDEX " +
                      quoteIdentifier("KORVA$INDEX:" + backendName(index)) + " ON " +
                      quoteIdentifier(backendName(table)) + " (" + quotedList(columns) + ")");
-    auto insert = connection_.prepare(R"(INSERT INTO "KORVA$INDEXES" VALUES (?1, ?2, ?3, ?4, ?5, ?6))");
+    auto insert =
+        connection_.prepare(R"(INSERT INTO "KORVA$INDEXES" VALUES (?1, ?2, ?3, ?4, ?5, ?6))");
     insert.bindText(1, index.first);
     insert.bindText(2, index.second);
     insert.bindText(3, table.first);
@@ -527,7 +564,8 @@ void SchemaWriter::eraseObjectRows(const Name& name) const {
 
 void SchemaWriter::dropTable(const Name& name, bool cascade_constraints) const {
     for (const auto& key : context_.catalog.dictionary().constraints()) {
-        if (key.kind != 'R') continue;
+        if (key.kind != 'R')
+            continue;
         const bool refers_here = key.ref_owner == name.first && key.ref_table == name.second;
         const bool is_own = key.owner == name.first && key.table == name.second;
         if (refers_here && !is_own) {
@@ -537,7 +575,8 @@ void SchemaWriter::dropTable(const Name& name, bool cascade_constraints) const {
             throw EngineError(kReferencedByForeignKeys,
                               "unique/primary keys in table referenced by foreign keys");
         }
-        if (is_own) dropParentTriggers(connection_, key);
+        if (is_own)
+            dropParentTriggers(connection_, key);
     }
     connection_.exec("DROP TABLE " + quoteIdentifier(backendName(name)));
     eraseObjectRows(name);
@@ -558,28 +597,32 @@ void SchemaWriter::drop(const sql::DropStatement& statement) {
         }
         auto owns = connection_.prepare(R"(SELECT 1 FROM "KORVA$OBJECTS" WHERE OWNER = ?1)");
         owns.bindText(1, who);
-        if (owns.step()) throw EngineError(kCascadeRequired, "CASCADE must be specified to drop '" + who + "'");
+        if (owns.step())
+            throw EngineError(kCascadeRequired, "CASCADE must be specified to drop '" + who + "'");
         dropUser(connection_, who);
         return;
     }
     const Name name = resolve(statement.name);
     const std::string type = context_.catalog.dictionary().objectType(name.first, name.second);
     if (kind == "TABLE" || kind == "VIEW") {
-        if (type != kind) throw EngineError(ora::table_not_found, "table or view does not exist");
+        if (type != kind)
+            throw EngineError(ora::table_not_found, "table or view does not exist");
         if (kind == "TABLE") {
             dropTable(name, statement.cascade_constraints);
         } else {
             dropView(name);
         }
     } else if (kind == "SEQUENCE") {
-        if (type != kind) throw EngineError(ora::sequence_not_found, "sequence does not exist");
+        if (type != kind)
+            throw EngineError(ora::sequence_not_found, "sequence does not exist");
         eraseObjectRows(name);
     } else if (kind == "INDEX") {
         auto erase = connection_.prepare(
             R"(DELETE FROM "KORVA$INDEXES" WHERE OWNER = ?1 AND INDEX_NAME = ?2 RETURNING 1)");
         erase.bindText(1, name.first);
         erase.bindText(2, name.second);
-        if (!erase.step()) throw EngineError(kIndexNotFound, "specified index does not exist");
+        if (!erase.step())
+            throw EngineError(kIndexNotFound, "specified index does not exist");
         while (erase.step()) {
         }
         connection_.exec("DROP INDEX " + quoteIdentifier("KORVA$INDEX:" + backendName(name)));

@@ -15,7 +15,7 @@ class Connection;
 struct TranslationContext;
 
 class SchemaWriter {
-public:
+  public:
     SchemaWriter(const Connection& connection, const TranslationContext& context)
         : connection_(connection), context_(context) {}
 
@@ -27,7 +27,7 @@ public:
     void alterTrigger(const sql::AlterTriggerStatement& statement);
     void drop(const sql::DropStatement& statement);
 
-private:
+  private:
     using Name = std::pair<std::string, std::string>;  // schema, object
 
     const Connection& connection_;

@@ -15,11 +15,12 @@ constexpr std::string_view kIncrement =
 
 // Runs the increment on connection, inside whatever transaction it has.
 std::optional<std::int64_t> incrementOn(const Connection& connection, std::string_view owner,
-                                      std::string_view name) {
+                                        std::string_view name) {
     auto statement = connection.prepare(kIncrement);
     statement.bindText(1, owner);
     statement.bindText(2, name);
-    if (!statement.step()) return std::nullopt;
+    if (!statement.step())
+        return std::nullopt;
     const std::int64_t value = statement.columnInteger(0);
     while (statement.step()) {
     }
@@ -38,7 +39,8 @@ Sequences::StatementScope::StatementScope(Sequences& sequences, std::string_view
              found = backend_sql.find(call, found + call.size())) {
             const std::size_t start = found + call.size();
             const std::size_t end = backend_sql.find('\'', start);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos)
+                break;
             Use& use = uses[std::string(backend_sql.substr(start, end - start))];
             ++(nextval ? use.nextval_refs : use.currval_refs);
         }
@@ -53,9 +55,11 @@ Sequences::StatementScope::~StatementScope() {
 Sequences::~Sequences() = default;
 
 std::optional<std::int64_t> Sequences::rowValue(std::string_view qualified_name) {
-    if (statements_.empty()) return std::nullopt;
+    if (statements_.empty())
+        return std::nullopt;
     const auto found = statements_.back().find(qualified_name);
-    if (found == statements_.back().end() || found->second.nextval_refs == 0) return std::nullopt;
+    if (found == statements_.back().end() || found->second.nextval_refs == 0)
+        return std::nullopt;
     Use& use = found->second;
     if (use.calls++ % (use.nextval_refs + use.currval_refs) == 0) {
         use.row_value = increment(qualified_name);
@@ -64,12 +68,14 @@ std::optional<std::int64_t> Sequences::rowValue(std::string_view qualified_name)
 }
 
 std::int64_t Sequences::next(std::string_view qualified_name) {
-    if (const auto value = rowValue(qualified_name)) return *value;
+    if (const auto value = rowValue(qualified_name))
+        return *value;
     return increment(qualified_name);
 }
 
 std::int64_t Sequences::current(std::string_view qualified_name) {
-    if (const auto value = rowValue(qualified_name)) return *value;
+    if (const auto value = rowValue(qualified_name))
+        return *value;
     const auto found = current_.find(qualified_name);
     if (found == current_.end()) {
         throw EngineError(ora::sequence_currval_undefined,
@@ -92,7 +98,8 @@ std::int64_t Sequences::increment(std::string_view qualified_name) {
         (connection_.inTransaction() && connection_.holdsReadSnapshot())) {
         value = incrementOn(connection_, owner, name);
     } else {
-        if (!autonomous_) autonomous_ = std::make_unique<Connection>(connection_.path(), false);
+        if (!autonomous_)
+            autonomous_ = std::make_unique<Connection>(connection_.path(), false);
         autonomous_->exec("BEGIN IMMEDIATE");
         try {
             value = incrementOn(*autonomous_, owner, name);
@@ -102,7 +109,8 @@ std::int64_t Sequences::increment(std::string_view qualified_name) {
             throw;
         }
     }
-    if (!value) throw EngineError(ora::sequence_not_found, "sequence does not exist");
+    if (!value)
+        throw EngineError(ora::sequence_not_found, "sequence does not exist");
     current_.insert_or_assign(std::string(qualified_name), *value);
     return *value;
 }

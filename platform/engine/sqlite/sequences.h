@@ -16,20 +16,20 @@ namespace korva::engine::sqlite {
 class Connection;
 
 class Sequences {
-public:
+  public:
     explicit Sequences(const Connection& connection) : connection_(connection) {}
     ~Sequences();
 
     // Marks the backend statement whose rows are being produced while it lives; statements run
     // by routines inside it stack on top.
     class StatementScope {
-    public:
+      public:
         StatementScope(Sequences& sequences, std::string_view backend_sql);
         ~StatementScope();
         StatementScope(const StatementScope&) = delete;
         StatementScope& operator=(const StatementScope&) = delete;
 
-    private:
+      private:
         Sequences& sequences_;
     };
 
@@ -38,13 +38,13 @@ public:
     // ORA-08002 before the first NEXTVAL of this connection.
     std::int64_t current(std::string_view qualified_name);
 
-private:
+  private:
     // How often a statement names each sequence; SQLite evaluates every reference once per
     // row, so the calls come in groups of nextval_refs + currval_refs, one group per row.
     struct Use {
         int nextval_refs = 0;
         int currval_refs = 0;
-        int calls = 0;             // calls so far in this statement
+        int calls = 0;               // calls so far in this statement
         std::int64_t row_value = 0;  // the value of the current row
     };
     using Uses = std::map<std::string, Use, std::less<>>;

@@ -20,8 +20,8 @@ std::string existingFile(const ConnectParams& params) {
     const std::string path = params.valueOr("SERVER NAME", "");
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-        throw EngineError(12154, "TNS:could not resolve the connect identifier specified (" +
-                                     path + ")");
+        throw EngineError(12154,
+                          "TNS:could not resolve the connect identifier specified (" + path + ")");
     }
     return path;
 }
@@ -38,8 +38,8 @@ SqliteDatabase::SqliteDatabase(const ConnectParams& params, Session& session)
       connection_(existingFile(params), false),
       sequences_(connection_) {
     readDictionaryVersion(connection_);  // refuses files that are no database of ours
-    const Login login = authenticate(connection_, params.valueOr("USER NAME", ""),
-                                     params.valueOr("PASSWORD", ""));
+    const Login login =
+        authenticate(connection_, params.valueOr("USER NAME", ""), params.valueOr("PASSWORD", ""));
     user_name_ = login.user_name;
     user_id_ = login.user_id;
     registerOracleFunctions(connection_.raw());
@@ -86,10 +86,18 @@ std::unique_ptr<Statement> SqliteDatabase::prepare(std::string_view sql) {
 std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& values,
                                  const std::function<void(const PreparedStatement&)>& on_row) {
     auto statement = connection_.prepare(backend.sql);
+    return run(statement, backend, values, on_row);
+}
+
+std::int64_t SqliteDatabase::run(PreparedStatement& statement, const sql::BackendSql& backend,
+                                 const BindMap& values,
+                                 const std::function<void(const PreparedStatement&)>& on_row) {
+    statement.reset();
     bindParameters(statement, backend.parameters, values);
     const Sequences::StatementScope sequence_scope(sequences_, backend.sql);
     while (statement.step(dictionary())) {
-        if (on_row) on_row(statement);
+        if (on_row)
+            on_row(statement);
     }
     return sqlite3_changes64(connection_.raw());
 }
@@ -97,15 +105,18 @@ std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& 
 void SqliteDatabase::startTransaction() {
     // IMMEDIATE takes the write lock now, so no other writer can slip in between our reads and
     // our writes (no lost updates, no deadlock on upgrade).
-    if (!connection_.inTransaction()) connection_.exec("BEGIN IMMEDIATE");
+    if (!connection_.inTransaction())
+        connection_.exec("BEGIN IMMEDIATE");
 }
 
 void SqliteDatabase::commit() {
-    if (connection_.inTransaction()) connection_.exec("COMMIT");
+    if (connection_.inTransaction())
+        connection_.exec("COMMIT");
 }
 
 void SqliteDatabase::rollback() {
-    if (connection_.inTransaction()) connection_.exec("ROLLBACK");
+    if (connection_.inTransaction())
+        connection_.exec("ROLLBACK");
 }
 
 bool SqliteDatabase::inTransaction() const {

@@ -18,7 +18,7 @@ namespace korva::engine::sqlite {
 std::unique_ptr<Database> openDatabase(const ConnectParams& params, Session& session);
 
 class SqliteDatabase final : public Database {
-public:
+  public:
     SqliteDatabase(const ConnectParams& params, Session& session);
     ~SqliteDatabase() override;
 
@@ -45,12 +45,17 @@ public:
     TranslatedStatement translate(std::string_view sql);
     // Called after this connection changed the dictionary.
     void dictionaryChanged() { dictionary_stale_ = true; }
-    // Runs backend SQL with these values; rows of a query are handed to on_row.
+    // Runs backend SQL with these values; rows of a query are handed to on_row. Returns the
+    // rows a DML changed.
     std::int64_t run(const sql::BackendSql& backend, const BindMap& values,
+                     const std::function<void(const PreparedStatement&)>& on_row = {});
+    // The same on a statement prepared from backend before, for statements run many times.
+    std::int64_t run(PreparedStatement& statement, const sql::BackendSql& backend,
+                     const BindMap& values,
                      const std::function<void(const PreparedStatement&)>& on_row = {});
     const Dictionary* dictionary() const;
 
-private:
+  private:
     Session& session_;
     ConnectParams params_;
     Connection connection_;
@@ -60,7 +65,7 @@ private:
     PackageState package_state_;
     TranslationCache cache_;
     std::shared_ptr<const TranslationContext> context_;
-    PreparedStatement data_version_;    // PRAGMA data_version: moves when others commit
+    PreparedStatement data_version_;  // PRAGMA data_version: moves when others commit
     std::int64_t seen_data_version_ = -1;
     bool dictionary_stale_ = true;
 };

@@ -12,17 +12,22 @@ namespace {
 
 ColumnType columnTypeOf(sql::DataType type) {
     switch (type) {
-    case sql::DataType::Number:
-    case sql::DataType::Boolean: return ColumnType::Number;
-    case sql::DataType::Date: return ColumnType::Date;
-    case sql::DataType::Blob: return ColumnType::Blob;
-    default: return ColumnType::Text;
+        case sql::DataType::Number:
+        case sql::DataType::Boolean:
+            return ColumnType::Number;
+        case sql::DataType::Date:
+            return ColumnType::Date;
+        case sql::DataType::Blob:
+            return ColumnType::Blob;
+        default:
+            return ColumnType::Text;
     }
 }
 
 // A column read as the query's result type says: dates become date-time values.
 Value resultValue(const Value& stored, ColumnType type) {
-    if (type == ColumnType::Date && stored.isNumber()) return Value::dateTime(stored.toDouble());
+    if (type == ColumnType::Date && stored.isNumber())
+        return Value::dateTime(stored.toDouble());
     return stored;
 }
 
@@ -34,8 +39,10 @@ SqliteStatement::SqliteStatement(SqliteDatabase& database, std::string_view sql)
 }
 
 void SqliteStatement::refresh() {
-    if (translated_.context && translated_.context == database_.context()) return;
+    if (translated_.context && translated_.context == database_.context())
+        return;
     translated_ = database_.translate(sql_);
+    prepared_.reset();
     columns_.clear();
     for (const auto& column : translated_.translation->columns) {
         columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
@@ -48,7 +55,8 @@ const std::vector<std::string>& SqliteStatement::parameterNames() const {
 
 void SqliteStatement::bind(std::string_view name, const Value& value) {
     std::string key = toUpperAscii(name);
-    if (!key.empty() && key.front() == ':') key.erase(0, 1);
+    if (!key.empty() && key.front() == ':')
+        key.erase(0, 1);
     values_.insert_or_assign(std::move(key), value);
 }
 
@@ -67,31 +75,47 @@ void SqliteStatement::execute() {
     refresh();
     const sql::Statement& statement = *translated_.translation->statement;
     switch (statement.kind) {
-    case sql::StatementKind::Select: runQuery(); break;
-    case sql::StatementKind::Insert:
-    case sql::StatementKind::Update:
-    case sql::StatementKind::Delete:
-        rows_affected_ = database_.run(translated_.translation->backend, values_);
-        break;
-    case sql::StatementKind::Block:
-        runBlock(database_, statement.as<sql::BlockStatement>(), *translated_.context, values_);
-        break;
-    case sql::StatementKind::Commit: database_.commit(); break;
-    case sql::StatementKind::Rollback: database_.rollback(); break;
-    default: runDdl(database_, statement, *translated_.context); break;
+        case sql::StatementKind::Select:
+            runQuery();
+            break;
+        case sql::StatementKind::Insert:
+        case sql::StatementKind::Update:
+        case sql::StatementKind::Delete:
+            rows_affected_ =
+                database_.run(backendStatement(), translated_.translation->backend, values_);
+            break;
+        case sql::StatementKind::Block:
+            runBlock(database_, statement.as<sql::BlockStatement>(), *translated_.context, values_);
+            break;
+        case sql::StatementKind::Commit:
+            database_.commit();
+            break;
+        case sql::StatementKind::Rollback:
+            database_.rollback();
+            break;
+        default:
+            runDdl(database_, statement, *translated_.context);
+            break;
     }
 }
 
 void SqliteStatement::runQuery() {
-    database_.run(translated_.translation->backend, values_, [&](const PreparedStatement& row) {
-        std::vector<Value> values;
-        values.reserve(columns_.size());
-        for (std::size_t column = 0; column < columns_.size(); ++column) {
-            values.push_back(
-                resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type));
-        }
-        rows_.push_back(std::move(values));
-    });
+    database_.run(backendStatement(), translated_.translation->backend, values_,
+                  [&](const PreparedStatement& row) {
+                      std::vector<Value> values;
+                      values.reserve(columns_.size());
+                      for (std::size_t column = 0; column < columns_.size(); ++column) {
+                          values.push_back(resultValue(row.columnValue(static_cast<int>(column)),
+                                                       columns_[column].type));
+                      }
+                      rows_.push_back(std::move(values));
+                  });
+}
+
+PreparedStatement& SqliteStatement::backendStatement() {
+    if (!prepared_)
+        prepared_ = database_.connection().prepare(translated_.translation->backend.sql);
+    return *prepared_;
 }
 
 bool SqliteStatement::next() {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "connection.h"
 #include "korva/engine/database.h"
 #include "parameter_binding.h"
 #include "translation_cache.h"
@@ -17,7 +19,7 @@ namespace korva::engine::sqlite {
 class SqliteDatabase;
 
 class SqliteStatement final : public Statement {
-public:
+  public:
     SqliteStatement(SqliteDatabase& database, std::string_view sql);
 
     const std::vector<std::string>& parameterNames() const override;
@@ -32,10 +34,11 @@ public:
     Value value(std::size_t column) const override;
     std::int64_t rowsAffected() const override { return rows_affected_; }
 
-private:
+  private:
     SqliteDatabase& database_;
     std::string sql_;
     TranslatedStatement translated_;
+    std::optional<PreparedStatement> prepared_;  // the backend SQL, prepared on first execution
     std::vector<ColumnInfo> columns_;
     BindMap values_;
     std::vector<std::vector<Value>> rows_;  // the result of the last execution
@@ -43,6 +46,7 @@ private:
     std::int64_t rows_affected_ = 0;
 
     void runQuery();
+    PreparedStatement& backendStatement();
     // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor
     // whose objects changed.
     void refresh();

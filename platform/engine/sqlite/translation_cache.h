@@ -27,13 +27,13 @@ struct TranslatedStatement {
 };
 
 class TranslationCache {
-public:
+  public:
     // The cached translation of sql, or a new one made in context. A new context (another
     // dictionary version) empties the cache.
     TranslatedStatement translate(std::string_view sql,
                                   const std::shared_ptr<const TranslationContext>& context);
 
-private:
+  private:
     static constexpr std::size_t kCapacity = 1000;  // generous for the module's statement texts
     std::shared_ptr<const TranslationContext> context_;
     std::unordered_map<std::string, std::shared_ptr<const sql::Translation>> entries_;

@@ -18,9 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class CApiTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        path_ = (fs::temp_directory_path() / ("korva_c_api_test_" + std::to_string(::getpid()) + ".db")).string();
+        path_ =
+            (fs::temp_directory_path() / ("korva_c_api_test_" + std::to_string(::getpid()) + ".db"))
+                .string();
         createDatabaseFile(path_, "ADMIN", "segredo");
     }
     static void TearDownTestSuite() {

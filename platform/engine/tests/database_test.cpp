@@ -24,7 +24,7 @@ using Row = std::vector<Value>;
 using Bindings = std::vector<std::pair<std::string, Value>>;
 
 class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         directory_ = fs::temp_directory_path() /
@@ -45,7 +45,8 @@ protected:
         return Database::open(params(user, password));
     }
 
-    static std::vector<Row> query(Database& db, std::string_view sql, const Bindings& bindings = {}) {
+    static std::vector<Row> query(Database& db, std::string_view sql,
+                                  const Bindings& bindings = {}) {
         auto statement = db.prepare(sql);
         for (const auto& [name, value] : bindings) statement->bind(name, value);
         statement->execute();
@@ -69,7 +70,8 @@ protected:
         try {
             db.execute(sql);
         } catch (const EngineError& error) {
-            if (message) *message = error.what();
+            if (message)
+                *message = error.what();
             return error.code();
         }
         return 0;
@@ -101,7 +103,8 @@ TEST_F(DatabaseTest, WrongCredentialsAreLogonDenied) {
             open(user, password);
             ADD_FAILURE() << user << "/" << password << " logged in";
         } catch (const EngineError& error) {
-            EXPECT_STREQ(error.what(), "ORA-01017: invalid username/password; logon denied") << user;
+            EXPECT_STREQ(error.what(), "ORA-01017: invalid username/password; logon denied")
+                << user;
         }
     }
     EXPECT_EQ(open("Joao", "abc")->userName(), "JOAO");
@@ -110,7 +113,8 @@ TEST_F(DatabaseTest, WrongCredentialsAreLogonDenied) {
 TEST_F(DatabaseTest, MissingFileIsAnErrorAndIsNotCreated) {
     const std::string missing = (directory_ / "nao_existe.db").string();
     try {
-        Database::open(ConnectParams::parse("SERVER NAME=" + missing + "\nUSER NAME=ADMIN\nPASSWORD=segredo"));
+        Database::open(
+            ConnectParams::parse("SERVER NAME=" + missing + "\nUSER NAME=ADMIN\nPASSWORD=segredo"));
         ADD_FAILURE() << "opened a missing file";
     } catch (const EngineError& error) {
         EXPECT_EQ(error.code(), 12154);
@@ -155,7 +159,7 @@ TEST_F(DatabaseTest, AdministrationRefusesExistingFileAndTakenUserName) {
 // Statements, types and parameters
 
 class TableTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         db_ = open();
@@ -168,16 +172,18 @@ protected:
 
 TEST_F(TableTest, InsertAndQueryKeepTypes) {
     const double entrada = encodeDateTime({2025, 3, 5, 14, 30, 0, 0});
-    db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME, PRECO, ENTRADA, FOTO) "
-                 "VALUES (:codigo, :nome, :preco, :entrada, :foto)",
-                 {{"CODIGO", Value::real(1)},
-                  {"nome", Value::text("Parafuso")},
-                  {"Preco", Value::real(2.5)},
-                  {"ENTRADA", Value::dateTime(entrada)},
-                  {"FOTO", Value::blob({0, 1, 2})}});
+    db_->execute(
+        "INSERT INTO TESTE.ITEM (CODIGO, NOME, PRECO, ENTRADA, FOTO) "
+        "VALUES (:codigo, :nome, :preco, :entrada, :foto)",
+        {{"CODIGO", Value::real(1)},
+         {"nome", Value::text("Parafuso")},
+         {"Preco", Value::real(2.5)},
+         {"ENTRADA", Value::dateTime(entrada)},
+         {"FOTO", Value::blob({0, 1, 2})}});
 
-    auto statement = db_->prepare("SELECT CODIGO, NOME, PRECO, ENTRADA, FOTO, OBS, ENTRADA + 1 AS AMANHA "
-                                  "FROM TESTE.ITEM");
+    auto statement = db_->prepare(
+        "SELECT CODIGO, NOME, PRECO, ENTRADA, FOTO, OBS, ENTRADA + 1 AS AMANHA "
+        "FROM TESTE.ITEM");
     ASSERT_TRUE(statement->isQuery());
     statement->execute();
     const auto& columns = statement->columns();
@@ -259,10 +265,11 @@ TEST_F(TableTest, WholeNumbersBoundIntoTextColumnsHaveNoDecimals) {
 
 // Every failure names Oracle's code; one row per constraint kind and error source.
 TEST_F(TableTest, FailuresCarryOracleCodes) {
-    db_->execute("CREATE TABLE TESTE.PEDIDO (NUMERO NUMBER CONSTRAINT PK_PEDIDO PRIMARY KEY, "
-                 "CODIGO NUMBER CONSTRAINT FK_PEDIDO_ITEM REFERENCES TESTE.ITEM (CODIGO), "
-                 "QTDE NUMBER CONSTRAINT CK_QTDE CHECK (QTDE > 0), "
-                 "SIGLA CHAR(2) UNIQUE CHECK (UPPER(SIGLA) = SIGLA))");
+    db_->execute(
+        "CREATE TABLE TESTE.PEDIDO (NUMERO NUMBER CONSTRAINT PK_PEDIDO PRIMARY KEY, "
+        "CODIGO NUMBER CONSTRAINT FK_PEDIDO_ITEM REFERENCES TESTE.ITEM (CODIGO), "
+        "QTDE NUMBER CONSTRAINT CK_QTDE CHECK (QTDE > 0), "
+        "SIGLA CHAR(2) UNIQUE CHECK (UPPER(SIGLA) = SIGLA))");
     db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (1, 'um')");
     db_->execute("INSERT INTO TESTE.PEDIDO (NUMERO, CODIGO, QTDE, SIGLA) VALUES (10, 1, 5, 'AB')");
 
@@ -292,10 +299,13 @@ TEST_F(TableTest, FailuresCarryOracleCodes) {
          "ORA-02290: check constraint (TESTE.CK_QTDE) violated"},
         {"10 text into number", "INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES ('dois', 'x')",
          "ORA-01722: invalid number"},
-        {"11 text too long", "INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (3, 'ação longa demais')",
-         "ORA-12899: value too large for column \"TESTE\".\"ITEM\".\"NOME\" (actual: 17, maximum: 10)"},
+        {"11 text too long",
+         "INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (3, 'ação longa demais')",
+         "ORA-12899: value too large for column \"TESTE\".\"ITEM\".\"NOME\" (actual: 17, maximum: "
+         "10)"},
         {"12 char too long", "UPDATE TESTE.PEDIDO SET SIGLA = 'ABC'",
-         "ORA-12899: value too large for column \"TESTE\".\"PEDIDO\".\"SIGLA\" (actual: 3, maximum: 2)"},
+         "ORA-12899: value too large for column \"TESTE\".\"PEDIDO\".\"SIGLA\" (actual: 3, "
+         "maximum: 2)"},
         {"13 name in use", "CREATE TABLE TESTE.ITEM (X NUMBER)",
          "ORA-00955: name is already used by an existing object"},
         {"14 unknown table", "SELECT * FROM TESTE.NADA", "ORA-00942"},
@@ -328,8 +338,9 @@ TEST_F(TableTest, NumericTextIsConvertedIntoNumberColumns) {
 }
 
 TEST_F(TableTest, ForeignKeyWithCascadeAndDropOrder) {
-    db_->execute("CREATE TABLE TESTE.FOTO (ID NUMBER PRIMARY KEY, CODIGO NUMBER, "
-                 "FOREIGN KEY (CODIGO) REFERENCES TESTE.ITEM ON DELETE CASCADE)");
+    db_->execute(
+        "CREATE TABLE TESTE.FOTO (ID NUMBER PRIMARY KEY, CODIGO NUMBER, "
+        "FOREIGN KEY (CODIGO) REFERENCES TESTE.ITEM ON DELETE CASCADE)");
     db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (1, 'um')");
     db_->execute("INSERT INTO TESTE.FOTO VALUES (1, 1)");
     db_->execute("INSERT INTO TESTE.FOTO VALUES (2, NULL)");  // a null key refers to nothing
@@ -344,12 +355,14 @@ TEST_F(TableTest, ForeignKeyWithCascadeAndDropOrder) {
 }
 
 TEST_F(TableTest, ForeignKeyNeedsAParentKey) {
-    EXPECT_EQ(errorCode(*db_, "CREATE TABLE TESTE.X (A NUMBER REFERENCES TESTE.ITEM (NOME))"), 2270);
+    EXPECT_EQ(errorCode(*db_, "CREATE TABLE TESTE.X (A NUMBER REFERENCES TESTE.ITEM (NOME))"),
+              2270);
     EXPECT_EQ(errorCode(*db_, "CREATE TABLE TESTE.X (A NUMBER REFERENCES TESTE.NADA)"), 942);
     EXPECT_EQ(errorCode(*db_, "CREATE TABLE TESTE.X (A NUMBER, A VARCHAR2(2))"), 957);
     EXPECT_EQ(errorCode(*db_, "CREATE TABLE TESTE.X (A NUMBER, PRIMARY KEY (B))"), 904);
     // A table may refer to itself.
-    db_->execute("CREATE TABLE TESTE.ARVORE (ID NUMBER PRIMARY KEY, PAI NUMBER REFERENCES TESTE.ARVORE)");
+    db_->execute(
+        "CREATE TABLE TESTE.ARVORE (ID NUMBER PRIMARY KEY, PAI NUMBER REFERENCES TESTE.ARVORE)");
     db_->execute("INSERT INTO TESTE.ARVORE VALUES (1, NULL)");
     db_->execute("INSERT INTO TESTE.ARVORE VALUES (2, 1)");
     EXPECT_EQ(errorCode(*db_, "INSERT INTO TESTE.ARVORE VALUES (3, 9)"), ora::parent_key_not_found);
@@ -369,7 +382,9 @@ TEST_F(TableTest, UniqueIndexNamesTheViolation) {
 
 TEST_F(TableTest, ViewsKeepTheirColumnTypes) {
     db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME, ENTRADA) VALUES (1, 'um', 45000.5)");
-    db_->execute("CREATE VIEW TESTE.V_ITEM AS SELECT CODIGO, NOME || '!' AS ROTULO, ENTRADA FROM TESTE.ITEM");
+    db_->execute(
+        "CREATE VIEW TESTE.V_ITEM AS SELECT CODIGO, NOME || '!' AS ROTULO, ENTRADA FROM "
+        "TESTE.ITEM");
     auto statement = db_->prepare("SELECT * FROM TESTE.V_ITEM");
     statement->execute();
     ASSERT_EQ(statement->columns().size(), 3u);
@@ -379,7 +394,8 @@ TEST_F(TableTest, ViewsKeepTheirColumnTypes) {
     EXPECT_EQ(statement->value(1), Value::text("um!"));
     EXPECT_EQ(statement->value(2), Value::dateTime(45000.5));
 
-    EXPECT_EQ(errorCode(*db_, "CREATE VIEW TESTE.V_ITEM AS SELECT 1 AS X FROM DUAL"), ora::name_in_use);
+    EXPECT_EQ(errorCode(*db_, "CREATE VIEW TESTE.V_ITEM AS SELECT 1 AS X FROM DUAL"),
+              ora::name_in_use);
     db_->execute("CREATE OR REPLACE VIEW TESTE.V_ITEM (UM) AS SELECT 1 FROM DUAL");
     EXPECT_EQ(scalar(*db_, "SELECT UM FROM TESTE.V_ITEM").toInteger(), 1);
     db_->execute("DROP VIEW TESTE.V_ITEM");
@@ -510,7 +526,8 @@ TEST_F(DatabaseTest, SequencesAreUniqueAcrossConnectionsAndSurviveRollback) {
     const auto first = open();
     first->execute("CREATE SEQUENCE TESTE.SQ START WITH 10 INCREMENT BY 5");
     const auto second = open();
-    EXPECT_EQ(errorCode(*first, "SELECT TESTE.SQ.CURRVAL FROM DUAL"), ora::sequence_currval_undefined);
+    EXPECT_EQ(errorCode(*first, "SELECT TESTE.SQ.CURRVAL FROM DUAL"),
+              ora::sequence_currval_undefined);
     EXPECT_EQ(scalar(*first, "SELECT TESTE.SQ.NEXTVAL FROM DUAL").toInteger(), 10);
     EXPECT_EQ(scalar(*second, "SELECT TESTE.SQ.NEXTVAL FROM DUAL").toInteger(), 15);
     EXPECT_EQ(scalar(*first, "SELECT TESTE.SQ.CURRVAL FROM DUAL").toInteger(), 10);
@@ -536,9 +553,11 @@ TEST_F(DatabaseTest, NextvalAdvancesOncePerRow) {
         const char* sql;
         Row expected;
     } cases[] = {
-        {"1 currval before nextval", "SELECT TESTE.SQ.CURRVAL, TESTE.SQ.NEXTVAL FROM DUAL",
+        {"1 currval before nextval",
+         "SELECT TESTE.SQ.CURRVAL, TESTE.SQ.NEXTVAL FROM DUAL",
          {Value::integer(1), Value::integer(1)}},
-        {"2 nextval twice", "SELECT TESTE.SQ.NEXTVAL, TESTE.SQ.NEXTVAL FROM DUAL",
+        {"2 nextval twice",
+         "SELECT TESTE.SQ.NEXTVAL, TESTE.SQ.NEXTVAL FROM DUAL",
          {Value::integer(2), Value::integer(2)}},
         {"3 currval alone", "SELECT TESTE.SQ.CURRVAL FROM DUAL", {Value::integer(2)}},
     };
@@ -562,7 +581,8 @@ TEST_F(DatabaseTest, TwoProcessesWriteAndNumberTheSameFile) {
     auto insertRows = [&](const char* origin) {
         const auto db = open();
         for (int row = 0; row < kRows; ++row) {
-            db->execute("INSERT INTO TESTE.T VALUES (TESTE.SQ.NEXTVAL, :O)", {{"O", Value::text(origin)}});
+            db->execute("INSERT INTO TESTE.T VALUES (TESTE.SQ.NEXTVAL, :O)",
+                        {{"O", Value::text(origin)}});
             db->startTransaction();
             db->execute("UPDATE TESTE.T SET ORIGEM = ORIGEM WHERE ID = TESTE.SQ.CURRVAL");
             db->commit();
@@ -584,46 +604,47 @@ TEST_F(DatabaseTest, TwoProcessesWriteAndNumberTheSameFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const auto db = open();
-    EXPECT_EQ(query(*db, "SELECT ORIGEM, COUNT(*), COUNT(DISTINCT ID) FROM TESTE.T GROUP BY ORIGEM ORDER BY 1"),
-              (std::vector<Row>{{Value::text("filho"), Value::integer(kRows), Value::integer(kRows)},
-                                {Value::text("pai"), Value::integer(kRows), Value::integer(kRows)}}));
+    EXPECT_EQ(
+        query(
+            *db,
+            "SELECT ORIGEM, COUNT(*), COUNT(DISTINCT ID) FROM TESTE.T GROUP BY ORIGEM ORDER BY 1"),
+        (std::vector<Row>{{Value::text("filho"), Value::integer(kRows), Value::integer(kRows)},
+                          {Value::text("pai"), Value::integer(kRows), Value::integer(kRows)}}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Blocks and routines
 
 class BlockTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         auto& registry = RoutineRegistry::global();
-        registry.add(Routine{"TESTE.PKG.SET_VALOR", 1, 1, true, ColumnType::Number,
-                             [](RoutineCall& call) {
-                                 call.db.packageState()["VALOR"] = call.args[0];
-                                 return Value();
-                             }});
+        registry.add(
+            Routine{"TESTE.PKG.SET_VALOR", 1, 1, true, ColumnType::Number, [](RoutineCall& call) {
+                        call.db.packageState()["VALOR"] = call.args[0];
+                        return Value();
+                    }});
         registry.add(Routine{"TESTE.PKG.GET_VALOR", 0, 0, false, ColumnType::Number,
                              [](RoutineCall& call) { return call.db.packageState()["VALOR"]; }});
-        registry.add(Routine{"TESTE.REGISTRA", 1, 2, true, ColumnType::Number,
-                             [](RoutineCall& call) {
-                                 call.db.execute("INSERT INTO TESTE.LOG (TEXTO) VALUES (:T)",
-                                                 {{"T", call.args[0]}});
-                                 return Value();
-                             }});
+        registry.add(Routine{
+            "TESTE.REGISTRA", 1, 2, true, ColumnType::Number, [](RoutineCall& call) {
+                call.db.execute("INSERT INTO TESTE.LOG (TEXTO) VALUES (:T)", {{"T", call.args[0]}});
+                return Value();
+            }});
         // Reads, takes a number and writes, all inside the block's transaction.
-        registry.add(Routine{"TESTE.NUMERA", 0, 0, true, ColumnType::Number,
-                             [](RoutineCall& call) {
-                                 call.db.execute("SELECT COUNT(*) FROM TESTE.LOG");
-                                 auto next = call.db.prepare("SELECT TESTE.SQ.NEXTVAL FROM DUAL");
-                                 next->execute();
-                                 next->next();
-                                 call.db.execute("INSERT INTO TESTE.LOG VALUES (:N)",
-                                                 {{"N", next->value(0)}});
-                                 return Value();
-                             }});
-        registry.add(Routine{"TESTE.FALHA", 0, 0, true, ColumnType::Number, [](RoutineCall&) -> Value {
-                                 throw EngineError(20001, "falha pedida");
-                             }});
+        registry.add(Routine{
+            "TESTE.NUMERA", 0, 0, true, ColumnType::Number, [](RoutineCall& call) {
+                call.db.execute("SELECT COUNT(*) FROM TESTE.LOG");
+                auto next = call.db.prepare("SELECT TESTE.SQ.NEXTVAL FROM DUAL");
+                next->execute();
+                next->next();
+                call.db.execute("INSERT INTO TESTE.LOG VALUES (:N)", {{"N", next->value(0)}});
+                return Value();
+            }});
+        registry.add(
+            Routine{"TESTE.FALHA", 0, 0, true, ColumnType::Number,
+                    [](RoutineCall&) -> Value { throw EngineError(20001, "falha pedida"); }});
         db_ = open();
         db_->execute("CREATE TABLE TESTE.LOG (TEXTO VARCHAR2(20))");
         db_->execute("CREATE SEQUENCE TESTE.SQ");
@@ -641,8 +662,9 @@ TEST_F(BlockTest, CallsProceduresWithBoundArguments) {
 }
 
 TEST_F(BlockTest, RunsStatementsAndRoutinesThatWrite) {
-    db_->execute("BEGIN\n  TESTE.REGISTRA('um');\n  INSERT INTO TESTE.LOG VALUES (:T);\n  NULL;\nEND;",
-                 {{"T", Value::text("dois")}});
+    db_->execute(
+        "BEGIN\n  TESTE.REGISTRA('um');\n  INSERT INTO TESTE.LOG VALUES (:T);\n  NULL;\nEND;",
+        {{"T", Value::text("dois")}});
     EXPECT_EQ(query(*db_, "SELECT TEXTO FROM TESTE.LOG ORDER BY TEXTO"),
               (std::vector<Row>{{Value::text("dois")}, {Value::text("um")}}));
     EXPECT_FALSE(db_->inTransaction());
@@ -657,14 +679,21 @@ TEST_F(BlockTest, FailingItemUndoesTheBlock) {
     // Inside a transaction, only the block's own work goes.
     db_->startTransaction();
     db_->execute("INSERT INTO TESTE.LOG VALUES ('antes')");
-    EXPECT_NE(errorCode(*db_, "BEGIN TESTE.REGISTRA('um'); INSERT INTO TESTE.LOG VALUES ('texto longo demais aqui'); END;"), 0);
+    EXPECT_NE(errorCode(*db_,
+                        "BEGIN TESTE.REGISTRA('um'); INSERT INTO TESTE.LOG VALUES ('texto longo "
+                        "demais aqui'); END;"),
+              0);
     EXPECT_TRUE(db_->inTransaction());
     db_->commit();
-    EXPECT_EQ(query(*db_, "SELECT TEXTO FROM TESTE.LOG"), (std::vector<Row>{{Value::text("antes")}}));
+    EXPECT_EQ(query(*db_, "SELECT TEXTO FROM TESTE.LOG"),
+              (std::vector<Row>{{Value::text("antes")}}));
 }
 
 TEST_F(BlockTest, CommitInsideTheBlockKeepsWhatCameBefore) {
-    EXPECT_NE(errorCode(*db_, "BEGIN TESTE.REGISTRA('um'); COMMIT; TESTE.REGISTRA('dois'); TESTE.FALHA; END;"), 0);
+    EXPECT_NE(
+        errorCode(*db_,
+                  "BEGIN TESTE.REGISTRA('um'); COMMIT; TESTE.REGISTRA('dois'); TESTE.FALHA; END;"),
+        0);
     EXPECT_EQ(query(*db_, "SELECT TEXTO FROM TESTE.LOG"), (std::vector<Row>{{Value::text("um")}}));
 }
 
@@ -682,11 +711,13 @@ TEST_F(BlockTest, UnknownProcedureFailsBeforeAnythingRuns) {
     EXPECT_EQ(errorCode(*db_, "BEGIN TESTE.REGISTRA('um'); TESTE.NAO_EXISTE(1); END;", &message),
               ora::procedure_not_found);
     EXPECT_NE(message.find("PLS-00201: identifier 'TESTE.NAO_EXISTE' must be declared"),
-              std::string::npos) << message;
+              std::string::npos)
+        << message;
     EXPECT_EQ(scalar(*db_, "SELECT COUNT(*) FROM TESTE.LOG").toInteger(), 0);
     EXPECT_EQ(errorCode(*db_, "BEGIN TESTE.REGISTRA; END;", &message), ora::procedure_not_found);
     EXPECT_NE(message.find("PLS-00306"), std::string::npos) << message;
-    EXPECT_EQ(errorCode(*db_, "BEGIN TESTE.PKG.GET_VALOR; END;", &message), ora::procedure_not_found);
+    EXPECT_EQ(errorCode(*db_, "BEGIN TESTE.PKG.GET_VALOR; END;", &message),
+              ora::procedure_not_found);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -727,7 +758,8 @@ TEST_F(DatabaseTest, SetRoleChecksExistenceGrantAndPassword) {
 TEST_F(DatabaseTest, AllUsersListsUsersWithCreationDates) {
     const auto db = open();
     db->execute("CREATE USER MARIA IDENTIFIED BY x");
-    auto statement = db->prepare("SELECT USERNAME, USER_ID, CREATED FROM ALL_USERS ORDER BY USERNAME");
+    auto statement =
+        db->prepare("SELECT USERNAME, USER_ID, CREATED FROM ALL_USERS ORDER BY USERNAME");
     statement->execute();
     EXPECT_EQ(statement->columns()[2].type, ColumnType::Date);
     std::vector<std::string> names;
@@ -745,9 +777,11 @@ TEST_F(DatabaseTest, AllUsersListsUsersWithCreationDates) {
 TEST_F(DatabaseTest, TriggersAreListedAndSwitched) {
     const auto db = open();
     db->execute("CREATE TABLE TESTE.T (A NUMBER)");
-    db->execute("CREATE TRIGGER TESTE.TG_T BEFORE INSERT OR UPDATE ON TESTE.T FOR EACH ROW\n"
-                "BEGIN\n  NULL;\nEND;");
-    const char* list = "SELECT OWNER, TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, STATUS FROM ALL_TRIGGERS";
+    db->execute(
+        "CREATE TRIGGER TESTE.TG_T BEFORE INSERT OR UPDATE ON TESTE.T FOR EACH ROW\n"
+        "BEGIN\n  NULL;\nEND;");
+    const char* list =
+        "SELECT OWNER, TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, STATUS FROM ALL_TRIGGERS";
     EXPECT_EQ(query(*db, list),
               (std::vector<Row>{{Value::text("TESTE"), Value::text("TG_T"), Value::text("TESTE"),
                                  Value::text("T"), Value::text("ENABLED")}}));
@@ -755,7 +789,8 @@ TEST_F(DatabaseTest, TriggersAreListedAndSwitched) {
     EXPECT_EQ(scalar(*db, "SELECT STATUS FROM SYS.ALL_TRIGGERS WHERE TRIGGER_NAME = 'TG_T'"),
               Value::text("DISABLED"));
     EXPECT_EQ(errorCode(*db, "ALTER TRIGGER TESTE.NADA ENABLE"), 4080);
-    EXPECT_EQ(errorCode(*db, "CREATE TRIGGER TESTE.TG_T AFTER DELETE ON TESTE.T BEGIN NULL; END;"), 4081);
+    EXPECT_EQ(errorCode(*db, "CREATE TRIGGER TESTE.TG_T AFTER DELETE ON TESTE.T BEGIN NULL; END;"),
+              4081);
     db->execute("DROP TABLE TESTE.T");
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM ALL_TRIGGERS").toInteger(), 0);
 }

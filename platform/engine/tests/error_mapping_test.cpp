@@ -16,13 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 
 class ErrorMappingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path_ = (fs::temp_directory_path() /
-                 ("korva_error_mapping_" + std::to_string(::getpid()) + ".db")).string();
-        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &first_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &second_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                 ("korva_error_mapping_" + std::to_string(::getpid()) + ".db"))
+                    .string();
+        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &first_,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &second_, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
         exec(first_, R"(CREATE TABLE "S.T"("A" NUMERIC NOT NULL UNIQUE,
                         "B" TEXT CONSTRAINT "ORA-01722: invalid number" CHECK ("B" <> 'x'),
                         "C" TEXT CONSTRAINT "S.CK_C" CHECK ("C" <> 'y'));
@@ -53,8 +56,8 @@ TEST_F(ErrorMappingTest, ConstraintFailures) {
         const char* sql;
         const char* expected;
     } cases[] = {
-        {"1 unique without a dictionary names the table",
-         R"(INSERT INTO "S.T"("A") VALUES (1))", "ORA-00001: unique constraint (S.T) violated"},
+        {"1 unique without a dictionary names the table", R"(INSERT INTO "S.T"("A") VALUES (1))",
+         "ORA-00001: unique constraint (S.T) violated"},
         {"2 not null", R"(INSERT INTO "S.T"("A") VALUES (NULL))",
          "ORA-01400: cannot insert NULL into (\"S\".\"T\".\"A\")"},
         {"3 named check carrying its code", R"(UPDATE "S.T" SET "B" = 'x')",
@@ -79,7 +82,8 @@ TEST_F(ErrorMappingTest, BusyFileIsResourceBusy) {
 
 TEST_F(ErrorMappingTest, AnythingElseIsInternalWithSqlitesText) {
     const std::string text = failure(first_, "SELECT * FROM nao_existe");
-    EXPECT_EQ(text, "ORA-00600: internal error code, arguments: [sqlite], [no such table: nao_existe]");
+    EXPECT_EQ(text,
+              "ORA-00600: internal error code, arguments: [sqlite], [no such table: nao_existe]");
 }
 
 TEST(OracleMessageTest, FindsTheCodeInsideOtherText) {

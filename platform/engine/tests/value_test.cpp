@@ -40,12 +40,9 @@ struct TextToNumberCase {
 
 TEST(ValueTest, NumericTextConvertsAsOracleDoes) {
     const TextToNumberCase cases[] = {
-        {"1 integer", "42", 42},
-        {"2 blanks around", "  42 ", 42},
-        {"3 decimal point", "3.25", 3.25},
-        {"4 leading point", ".5", 0.5},
-        {"5 negative", "-7.5", -7.5},
-        {"6 plus sign", "+8", 8},
+        {"1 integer", "42", 42},           {"2 blanks around", "  42 ", 42},
+        {"3 decimal point", "3.25", 3.25}, {"4 leading point", ".5", 0.5},
+        {"5 negative", "-7.5", -7.5},      {"6 plus sign", "+8", 8},
         {"7 exponent", "1.5e3", 1500},
     };
     for (const auto& c : cases) {
@@ -71,7 +68,8 @@ TEST(ValueTest, IntegerConversionRoundsAndKeepsExactIntegers) {
     EXPECT_EQ(Value::real(-2.5).toInteger(), -3);
     EXPECT_EQ(Value::text("17").toInteger(), 17);
     EXPECT_EQ(Value().toInteger(), 0);
-    EXPECT_THROW((void)Value::real(std::numeric_limits<double>::infinity()).toInteger(), EngineError);
+    EXPECT_THROW((void)Value::real(std::numeric_limits<double>::infinity()).toInteger(),
+                 EngineError);
     EXPECT_THROW((void)Value::blob({1}).toDouble(), EngineError);
 }
 
@@ -88,7 +86,8 @@ TEST(ValueTest, ToText) {
         {"3 whole float", Value::real(2025), "2025"},
         {"4 fraction", Value::real(0.1), "0.1"},
         {"5 text", Value::text("abc"), "abc"},
-        {"6 date", Value::dateTime(encodeDateTime({2025, 3, 5, 14, 7, 9, 0})), "2025-03-05 14:07:09"},
+        {"6 date", Value::dateTime(encodeDateTime({2025, 3, 5, 14, 7, 9, 0})),
+         "2025-03-05 14:07:09"},
         {"7 midnight", Value::dateTime(0), "1899-12-30 00:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.value.toText(), c.expected) << c.row;
@@ -96,8 +95,14 @@ TEST(ValueTest, ToText) {
 
 TEST(ValueTest, FormatNumberIsShortestRoundTrip) {
     const std::pair<double, const char*> cases[] = {
-        {3.5, "3.5"}, {2025, "2025"}, {0.1, "0.1"}, {-0.0, "0"}, {1e15, "1000000000000000"},
-        {-42.125, "-42.125"}, {1e-7, "1e-07"}, {1.0 / 3, "0.3333333333333333"},
+        {3.5, "3.5"},
+        {2025, "2025"},
+        {0.1, "0.1"},
+        {-0.0, "0"},
+        {1e15, "1000000000000000"},
+        {-42.125, "-42.125"},
+        {1e-7, "1e-07"},
+        {1.0 / 3, "0.3333333333333333"},
     };
     for (const auto& [number, expected] : cases) {
         EXPECT_EQ(formatNumber(number), expected) << number;
