@@ -189,7 +189,10 @@ public:
             if (lit.literal == LiteralKind::Null || (lit.literal == LiteralKind::String && lit.text.empty())) {
                 out += "NULL";  // Oracle has no empty string
             } else if (lit.literal == LiteralKind::Number) {
+                const bool signed_text = !lit.text.empty() && lit.text[0] == '-';
+                if (signed_text) out += '(';
                 out += lit.text;
+                if (signed_text) out += ')';
             } else {
                 literal(lit.text);
             }
@@ -211,8 +214,9 @@ public:
                 out += "NOT ";
                 child(*unary.operand, kNot);
             } else {
+                // A nested sign gets parentheses: "--" would start a comment.
                 if (unary.op == UnaryOp::Negate) out += '-';
-                child(*unary.operand, kUnary);
+                child(*unary.operand, kUnary, unary.op == UnaryOp::Negate);
             }
             return;
         }

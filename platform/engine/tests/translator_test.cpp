@@ -101,6 +101,8 @@ TEST_F(TranslatorTest, OracleSemanticsBecomeFunctions) {
          R"~(SELECT ora_div(7, 2) AS "A", ora_mod(7, 2) AS "B" FROM "SYS.DUAL" AS "DUAL")~"},
         {"arithmetic precedence kept", "select (1 + 2) * 3 a, 1 - (2 - 3) b, -(1 + 2) c from dual",
          R"~(SELECT (1 + 2) * 3 AS "A", 1 - (2 - 3) AS "B", -(1 + 2) AS "C" FROM "SYS.DUAL" AS "DUAL")~"},
+        {"double minus is not a comment", "select - -1 a, 2 - -1 b from dual",
+         R"~(SELECT -(-1) AS "A", 2 - -1 AS "B" FROM "SYS.DUAL" AS "DUAL")~"},
         {"date arithmetic stays native", "select r.data + 1 a, r.data - r.data b from korva_mat.requisicao r",
          R"~(SELECT "R"."DATA" + 1 AS "A", "R"."DATA" - "R"."DATA" AS "B" FROM "KORVA_MAT.REQUISICAO" AS "R")~"},
         {"text in arithmetic", "select m.nome * 2 a from korva_mat.material m",
