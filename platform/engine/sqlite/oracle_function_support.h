@@ -3,13 +3,13 @@
 // SQLite's function error, caching parsed format models per statement, and registration.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <sqlite3.h>
 
 #include "korva/engine/error.h"
 #include "sqlite/oracle_number_text.h"

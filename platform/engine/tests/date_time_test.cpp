@@ -1,11 +1,11 @@
 // Day counts since 1899-12-30: the calendar conversion, leap years and millisecond rounding.
 #include "korva/engine/date_time.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include <gtest/gtest.h>
 
 namespace korva::engine {
 namespace {

@@ -2,15 +2,15 @@
 // expression at a time into a value a test can compare (type included: 3 is not 3.0).
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "sqlite/oracle_functions.h"
 
