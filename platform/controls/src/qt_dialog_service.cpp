@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QUrl>
 
 namespace korva::controls {
@@ -70,6 +71,11 @@ QString QtDialogService::openFileName(const QString& caption, const QString& fil
 
 QString QtDialogService::saveFileName(const QString& caption, const QString& filter) {
     return QFileDialog::getSaveFileName(dialogParent(), caption, QString(), filter);
+}
+
+bool QtDialogService::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtDialogService::setClipboardText(const QString& text) {

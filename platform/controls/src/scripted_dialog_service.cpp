@@ -56,6 +56,14 @@ QString ScriptedDialogService::takeFileName(DialogKind dialog, const QString& ca
     return path;
 }
 
+bool ScriptedDialogService::choosePrinter(QPrinter&) {
+    shown_.push_back({DialogKind::Printer, MessageKind::Confirmation, QString(), QString()});
+    if (answers_.empty()) throwUnexpected("a impressora", QString(), QString());
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer == Answer::Yes;
+}
+
 bool ScriptedDialogService::openWithAssociatedProgram(const QString& path) {
     opened_files_.push_back(path);
     return true;

@@ -4,6 +4,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +47,17 @@ TEST(ScriptedDialogService, AnswersInQueueOrderAndRecordsEveryText) {
     EXPECT_EQ(shown[4].caption, QStringLiteral("Valor igual a"));
     EXPECT_EQ(shown[6].message, MessageKind::Information);
     EXPECT_EQ(script.pendingAnswers(), 0u);
+}
+
+TEST(ScriptedDialogService, PrinterChoiceTakesAQueuedAnswer) {
+    ScriptedDialogService script;
+    script.queueAnswer(Answer::Yes);
+    script.queueAnswer(Answer::No);
+    QPrinter printer;
+    EXPECT_TRUE(script.choosePrinter(printer));
+    EXPECT_FALSE(script.choosePrinter(printer));
+    EXPECT_THROW(script.choosePrinter(printer), UnexpectedDialog);
+    EXPECT_EQ(script.shown().front().dialog, DialogKind::Printer);
 }
 
 TEST(ScriptedDialogService, CancelOnATwoButtonBoxMeansNo) {

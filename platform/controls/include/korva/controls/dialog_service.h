@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace korva::controls {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
@@ -28,6 +30,8 @@ public:
     // The chosen file, empty when cancelled. `filter` as in QFileDialog ("PDF (*.pdf)").
     virtual QString openFileName(const QString& caption, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& filter) = 0;
+    // The print dialog: sets `printer` up; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     virtual void setClipboardText(const QString& text) = 0;
     virtual QString clipboardText() = 0;
     // False when no program could be started for the file.

@@ -14,6 +14,7 @@ public:
                      const QString& default_value) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter) override;
+    bool choosePrinter(QPrinter& printer) override;
     void setClipboardText(const QString& text) override;
     QString clipboardText() override;
     bool openWithAssociatedProgram(const QString& path) override;

@@ -12,7 +12,7 @@
 
 namespace korva::controls {
 
-enum class DialogKind { Message, Confirmation, InputBox, OpenFile, SaveFile };
+enum class DialogKind { Message, Confirmation, InputBox, OpenFile, SaveFile, Printer };
 
 struct ShownDialog {
     DialogKind dialog;    // which dialog was asked for
@@ -49,6 +49,8 @@ public:
                      const QString& default_value) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter) override;
+    // Takes a queued answer: Yes prints with the printer as the caller set it up.
+    bool choosePrinter(QPrinter& printer) override;
     void setClipboardText(const QString& text) override { clipboard_ = text; }
     QString clipboardText() override { return clipboard_; }
     bool openWithAssociatedProgram(const QString& path) override;
@@ -58,7 +60,7 @@ public:
 private:
     QString takeFileName(DialogKind dialog, const QString& caption, const QString& filter);
 
-    std::deque<Answer> answers_;                 // for confirm()
+    std::deque<Answer> answers_;                 // for confirm() and choosePrinter()
     std::deque<std::optional<QString>> inputs_;  // for inputBox()
     std::deque<QString> file_names_;             // for openFileName() and saveFileName()
     std::vector<ShownDialog> shown_;             // every dialog asked for, in order
