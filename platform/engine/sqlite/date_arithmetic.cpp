@@ -4,6 +4,7 @@
 #include <array>
 
 #include "korva/engine/error.h"
+#include "sqlite/ascii_text.h"
 
 namespace korva::engine::sqlite {
 namespace {
@@ -40,11 +41,7 @@ DateUnit dateUnit(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     for (const UnitName& entry : kUnitNames) {
-        if (entry.name.size() != text.size()) continue;
-        const bool same = std::equal(text.begin(), text.end(), entry.name.begin(), [](char a, char b) {
-            return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 32) : a) == b;
-        });
-        if (same) return entry.unit;
+        if (entry.name.size() == text.size() && matchesWordAt(text, 0, entry.name)) return entry.unit;
     }
     throw EngineError(ora::bad_date_format, "date format not recognized");
 }

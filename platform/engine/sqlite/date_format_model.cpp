@@ -5,6 +5,7 @@
 
 #include "korva/engine/date_time.h"
 #include "korva/engine/error.h"
+#include "sqlite/ascii_text.h"
 #include "sqlite/date_arithmetic.h"
 #include "sqlite/unicode_case.h"
 #include "sqlite/utf8_text.h"
@@ -83,22 +84,8 @@ constexpr std::array<std::string_view, 7> kDayAbbreviations{"DOM", "SEG", "TER",
 constexpr std::size_t kLongestMonthName = 9;  // FEVEREIRO
 constexpr std::size_t kLongestDayName = 13;   // SEGUNDA-FEIRA
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiAlphanumeric(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool isWordByte(char c) {  // letters, digits and any byte of a non-ASCII character
     return isAsciiAlphanumeric(c) || static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool matchesAt(std::string_view text, std::size_t pos, std::string_view upper_word) {
-    if (text.size() - pos < upper_word.size()) return false;
-    for (std::size_t i = 0; i < upper_word.size(); ++i) {
-        if (upperAscii(text[pos + i]) != upper_word[i]) return false;
-    }
-    return true;
 }
 
 // Oracle's rule: "Month" capitalises, "month" lowers, "MONTH" (or "MOnth") upper-cases.
@@ -192,7 +179,7 @@ public:
         skipBlanks();
         std::int64_t value = 0;
         digits_read = 0;
-        while (!atEnd() && digits_read < max_digits && isDigit(text_[pos_])) {
+        while (!atEnd() && digits_read < max_digits && isAsciiDigit(text_[pos_])) {
             value = value * 10 + (text_[pos_++] - '0');
             ++digits_read;
         }
@@ -230,7 +217,7 @@ public:
     bool meridian(bool& after_noon) {
         skipBlanks();
         for (const std::string_view word : {"A.M.", "P.M.", "AM", "PM"}) {
-            if (matchesAt(text_, pos_, word)) {
+            if (matchesWordAt(text_, pos_, word)) {
                 after_noon = word[0] == 'P';
                 pos_ += word.size();
                 last_complete_ = true;
@@ -478,7 +465,7 @@ std::optional<DateFormatModel> DateFormatModel::tryParse(std::string_view text) 
         } else if (isAsciiAlphanumeric(c)) {
             const Element* found = nullptr;
             for (const Element& element : kElements) {
-                if (matchesAt(text, pos, element.text)) {
+                if (matchesWordAt(text, pos, element.text)) {
                     found = &element;
                     break;
                 }

@@ -5,25 +5,13 @@
 #include <cmath>
 
 #include "korva/engine/error.h"
+#include "sqlite/ascii_text.h"
 
 namespace korva::engine::sqlite {
 namespace {
 
 constexpr int kInvalidNumberModel = 1481;  // ORA-01481
 constexpr int kMaxIntegerPositions = 63;   // one bit of group_after_ per position
-
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool startsWithWord(std::string_view text, std::size_t pos, std::string_view word) {
-    if (text.size() - pos < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (upperAscii(text[pos + i]) != word[i]) return false;
-    }
-    return true;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 [[noreturn]] void throwInvalidNumber() {
     throw EngineError(ora::invalid_number, "invalid number");
@@ -35,7 +23,7 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
     NumberFormatModel model;
     std::size_t pos = 0;
     for (;;) {
-        if (!model.fill_mode_ && startsWithWord(text, pos, "FM")) {
+        if (!model.fill_mode_ && matchesWordAt(text, pos, "FM")) {
             model.fill_mode_ = true;
             pos += 2;
         } else if (!model.dollar_ && pos < text.size() && text[pos] == '$') {
@@ -50,7 +38,7 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
     }
     const std::string_view rest = text.substr(pos);
     if (!model.dollar_ && model.sign_ == Sign::Default &&
-        (startsWithWord(rest, 0, "TM") && (rest.size() == 2 || (rest.size() == 3 && rest[2] == '9')))) {
+        (matchesWordAt(rest, 0, "TM") && (rest.size() == 2 || (rest.size() == 3 && rest[2] == '9')))) {
         model.text_minimum_ = true;
         return model;
     }
@@ -80,10 +68,10 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
         }
     }
     if (model.sign_ == Sign::Default) {
-        if (startsWithWord(text, pos, "MI")) {
+        if (matchesWordAt(text, pos, "MI")) {
             model.sign_ = Sign::TrailingMinus;
             pos += 2;
-        } else if (startsWithWord(text, pos, "PR")) {
+        } else if (matchesWordAt(text, pos, "PR")) {
             model.sign_ = Sign::Brackets;
             pos += 2;
         } else if (pos < text.size() && upperAscii(text[pos]) == 'S') {
@@ -210,7 +198,7 @@ NumberValue NumberFormatModel::read(std::string_view text) const {
     int decimal_digits = 0;
     bool after_point = false;
     for (const char c : text) {
-        if (isDigit(c)) {
+        if (isAsciiDigit(c)) {
             ++(after_point ? decimal_digits : integer_digits);
             plain.push_back(c);
         } else if (c == ',' && group_after_ != 0 && !after_point && integer_digits > 0) {

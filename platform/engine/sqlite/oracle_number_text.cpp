@@ -3,14 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "sqlite/ascii_text.h"
+
 namespace korva::engine::sqlite {
 namespace {
 
 // Oracle's text minimum format switches to scientific notation past 64 characters.
 constexpr int kMaxPlainLength = 64;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 void appendScientific(std::string& out, const DecimalDigits& value) {
     out.push_back(value.digits[0]);
@@ -41,7 +41,7 @@ DecimalDigits decimalDigits(double value) {
         ++cursor;
     }
     for (; cursor < end && *cursor != 'e'; ++cursor) {
-        if (isDigit(*cursor)) result.digits[result.count++] = *cursor;
+        if (isAsciiDigit(*cursor)) result.digits[result.count++] = *cursor;
     }
     int exponent = 0;
     std::from_chars(cursor + 1 + (cursor[1] == '+' ? 1 : 0), end, exponent);
@@ -170,18 +170,18 @@ std::optional<NumberValue> parseOracleNumber(std::string_view text) {
     }
     const std::size_t digits_begin = pos;
     std::size_t mantissa_digits = 0;
-    while (pos < text.size() && isDigit(text[pos])) ++pos, ++mantissa_digits;
+    while (pos < text.size() && isAsciiDigit(text[pos])) ++pos, ++mantissa_digits;
     const bool whole_only = pos == text.size();
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
-        while (pos < text.size() && isDigit(text[pos])) ++pos, ++mantissa_digits;
+        while (pos < text.size() && isAsciiDigit(text[pos])) ++pos, ++mantissa_digits;
     }
     if (mantissa_digits == 0) return std::nullopt;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         ++pos;
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
         const std::size_t exponent_begin = pos;
-        while (pos < text.size() && isDigit(text[pos])) ++pos;
+        while (pos < text.size() && isAsciiDigit(text[pos])) ++pos;
         if (pos == exponent_begin) return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
