@@ -12,7 +12,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-using Arguments = std::span<sqlite3_value*>;
 
 void formatDate(sqlite3_context* context, double days, const DateFormatModel& model) {
     std::string& out = scratchText();
@@ -20,7 +19,7 @@ void formatDate(sqlite3_context* context, double days, const DateFormatModel& mo
     resultText(context, out);
 }
 
-void toCharDate(sqlite3_context* context, Arguments args) {
+void toCharDate(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const double days = dateArgument(args[0]);
     if (args.size() == 1) return formatDate(context, days, *defaultDateFormat());
@@ -29,7 +28,7 @@ void toCharDate(sqlite3_context* context, Arguments args) {
     formatDate(context, days, *model);
 }
 
-void toDate(sqlite3_context* context, Arguments args) {
+void toDate(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const int type = sqlite3_value_type(args[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
@@ -44,30 +43,30 @@ void toDate(sqlite3_context* context, Arguments args) {
 }
 
 template <double (*ToUnit)(double, std::string_view)>
-void dateToUnit(sqlite3_context* context, Arguments args) {
+void dateToUnit(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string unit_buffer;
     const std::string_view unit = args.size() > 1 ? textArgument(args[1], unit_buffer) : "DD";
     resultDate(context, ToUnit(dateArgument(args[0]), unit));
 }
 
-void lastDayOfMonth(sqlite3_context* context, Arguments args) {
+void lastDayOfMonth(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     resultDate(context, lastDay(dateArgument(args[0])));
 }
 
-void addMonthsToDate(sqlite3_context* context, Arguments args) {
+void addMonthsToDate(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     resultDate(context, addMonths(dateArgument(args[0]), integerArgument(args[1])));
 }
 
-void monthsBetweenDates(sqlite3_context* context, Arguments args) {
+void monthsBetweenDates(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     resultNumber(context, monthsBetween(dateArgument(args[0]), dateArgument(args[1])));
 }
 
 // SYSDATE is a DATE: whole seconds.
-void sysdate(sqlite3_context* context, Arguments) {
+void sysdate(sqlite3_context* context, FunctionArguments) {
     CivilDateTime now = decodeDateTime(localNow());
     now.millisecond = 0;
     resultDate(context, encodeDateTime(now));
@@ -86,7 +85,7 @@ struct AnyFormatModel {
     }
 };
 
-void toCharAny(sqlite3_context* context, Arguments args) {
+void toCharAny(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string& out = scratchText();
     if (args.size() == 1) {

@@ -83,13 +83,14 @@ private:
     std::unique_ptr<Entry> owned_;
 };
 
-using FunctionBody = void (*)(sqlite3_context*, std::span<sqlite3_value*>);
+using FunctionArguments = std::span<sqlite3_value*>;
+using FunctionBody = void (*)(sqlite3_context*, FunctionArguments);
 
 // Runs a body, turning an EngineError into the function's "ORA-nnnnn: ..." error.
 template <FunctionBody Body>
 void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     try {
-        Body(context, std::span<sqlite3_value*>(argv, static_cast<std::size_t>(argc)));
+        Body(context, FunctionArguments(argv, static_cast<std::size_t>(argc)));
     } catch (const EngineError& error) {
         const std::string message = EngineError::format(error.code(), error.message());
         sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));

@@ -11,7 +11,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-using Arguments = std::span<sqlite3_value*>;
 
 constexpr int kNumericOverflow = 1426;     // ORA-01426
 
@@ -20,13 +19,13 @@ bool isNumeric(sqlite3_value* value) {
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
-void num(sqlite3_context* context, Arguments args) {
+void num(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     if (isNumeric(args[0])) return sqlite3_result_value(context, args[0]);
     resultNumber(context, numberArgument(args[0]));
 }
 
-void toNumber(sqlite3_context* context, Arguments args) {
+void toNumber(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     if (isNumeric(args[0])) return sqlite3_result_value(context, args[0]);
     if (args.size() == 1) return resultNumber(context, numberArgument(args[0]));
@@ -36,7 +35,7 @@ void toNumber(sqlite3_context* context, Arguments args) {
     resultNumber(context, model->read(textArgument(args[0], text_buffer)));
 }
 
-void toCharNumber(sqlite3_context* context, Arguments args) {
+void toCharNumber(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
     std::string& out = scratchText();
@@ -50,7 +49,7 @@ void toCharNumber(sqlite3_context* context, Arguments args) {
     resultText(context, out);
 }
 
-void divide(sqlite3_context* context, Arguments args) {
+void divide(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const NumberValue dividend = numberArgument(args[0]);
     const NumberValue divisor = numberArgument(args[1]);
@@ -65,7 +64,7 @@ void divide(sqlite3_context* context, Arguments args) {
     resultNumber(context, snapToShortDecimal(dividend.toDouble() / divisor.toDouble()));
 }
 
-void modulo(sqlite3_context* context, Arguments args) {
+void modulo(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const NumberValue dividend = numberArgument(args[0]);
     const NumberValue divisor = numberArgument(args[1]);
@@ -91,14 +90,14 @@ void checkFinite(double result) {
     if (std::isinf(result)) throw EngineError(kNumericOverflow, "numeric overflow");
 }
 
-void power(sqlite3_context* context, Arguments args) {
+void power(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const double result = std::pow(realArgument(args[0]), realArgument(args[1]));
     checkFinite(result);
     resultNumber(context, result);
 }
 
-void squareRoot(sqlite3_context* context, Arguments args) {
+void squareRoot(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     const double value = realArgument(args[0]);
     if (value < 0) throwArgumentOutOfRange(value);
@@ -106,21 +105,21 @@ void squareRoot(sqlite3_context* context, Arguments args) {
 }
 
 template <double (*Round)(double)>
-void roundToInteger(sqlite3_context* context, Arguments args) {
+void roundToInteger(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
     if (value.is_integer) return resultNumber(context, value);
     resultNumber(context, Round(value.real));
 }
 
-void sign(sqlite3_context* context, Arguments args) {
+void sign(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     const double value = realArgument(args[0]);
     sqlite3_result_int64(context, value > 0 ? 1 : (value < 0 ? -1 : 0));
 }
 
 template <bool Truncate>
-void roundNumber(sqlite3_context* context, Arguments args) {
+void roundNumber(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
     const std::int64_t places = args.size() > 1 ? integerArgument(args[1]) : 0;
@@ -137,7 +136,7 @@ void roundNumber(sqlite3_context* context, Arguments args) {
 // Oracle compares in the type of the first argument: numbers numerically (a text among them
 // converts or raises ORA-01722), texts by their bytes (numbers take their text form).
 template <bool Greatest>
-void extreme(sqlite3_context* context, Arguments args) {
+void extreme(sqlite3_context* context, FunctionArguments args) {
     if (args.empty() || anyNull(args)) return sqlite3_result_null(context);
     if (isNumeric(args[0])) {
         std::size_t best = 0;

@@ -13,7 +13,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-using Arguments = std::span<sqlite3_value*>;
 
 constexpr int kTrimSetTooLong = 30001;     // ORA-30001
 // Oracle's longest VARCHAR2 (extended sizes); LPAD/RPAD stop there instead of exhausting memory.
@@ -36,7 +35,7 @@ std::pair<std::size_t, std::size_t> characterRange(std::string_view text, bool a
     return {begin, begin + utf8Offset(text.substr(begin), count)};
 }
 
-void concat(sqlite3_context* context, Arguments args) {
+void concat(sqlite3_context* context, FunctionArguments args) {
     sqlite3_value* only = nullptr;
     int present = 0;
     for (sqlite3_value* value : args) {
@@ -57,13 +56,13 @@ void concat(sqlite3_context* context, Arguments args) {
     resultText(context, out);
 }
 
-void text(sqlite3_context* context, Arguments args) {
+void text(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     std::string number;
     resultSameText(context, args[0], textArgument(args[0], number));
 }
 
-void substr(sqlite3_context* context, Arguments args) {
+void substr(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     const std::string_view text = textArgument(args[0], number);
@@ -82,7 +81,7 @@ void substr(sqlite3_context* context, Arguments args) {
     resultText(context, text.substr(begin, end - begin));
 }
 
-void instr(sqlite3_context* context, Arguments args) {
+void instr(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     std::string sub_number;
@@ -120,7 +119,7 @@ void instr(sqlite3_context* context, Arguments args) {
     sqlite3_result_int64(context, 0);
 }
 
-void length(sqlite3_context* context, Arguments args) {
+void length(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     std::string number;
     const std::size_t characters = utf8Length(textArgument(args[0], number));
@@ -129,7 +128,7 @@ void length(sqlite3_context* context, Arguments args) {
 }
 
 template <void (*Append)(std::string&, std::string_view), bool (*Unchanged)(std::string_view)>
-void changeCase(sqlite3_context* context, Arguments args) {
+void changeCase(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     std::string number;
     const std::string_view text = textArgument(args[0], number);
@@ -190,7 +189,7 @@ std::string_view trimSet(std::string_view text, std::string_view set, bool left,
 }
 
 template <bool Left, bool Right>
-void trim(sqlite3_context* context, Arguments args) {
+void trim(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     std::string set_number;
@@ -201,7 +200,7 @@ void trim(sqlite3_context* context, Arguments args) {
 
 // TRIM(LEADING ch FROM s) and the like: the character comes first and must be one character.
 template <bool Left, bool Right>
-void trimCharacter(sqlite3_context* context, Arguments args) {
+void trimCharacter(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     std::string character_number;
@@ -213,7 +212,7 @@ void trimCharacter(sqlite3_context* context, Arguments args) {
 }
 
 template <bool Left>
-void pad(sqlite3_context* context, Arguments args) {
+void pad(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     std::string pad_number;
@@ -240,7 +239,7 @@ void pad(sqlite3_context* context, Arguments args) {
     resultText(context, out);
 }
 
-void replace(sqlite3_context* context, Arguments args) {
+void replace(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     std::string number;
     std::string from_number;
@@ -264,7 +263,7 @@ void replace(sqlite3_context* context, Arguments args) {
     resultText(context, out);
 }
 
-void translate(sqlite3_context* context, Arguments args) {
+void translate(sqlite3_context* context, FunctionArguments args) {
     if (anyNull(args)) return sqlite3_result_null(context);
     std::string number;
     std::string from_number;
@@ -292,7 +291,7 @@ void translate(sqlite3_context* context, Arguments args) {
 
 // CHR and ASCII: codes below 256 are Latin-1 characters (the suite's databases are Western
 // European); larger codes are the UTF-8 bytes of one character read as a big-endian number.
-void chr(sqlite3_context* context, Arguments args) {
+void chr(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     const std::int64_t code = integerArgument(args[0]);
     if (code < 0 || code > 0xF4'8F'BF'BF) throwArgumentOutOfRange(static_cast<double>(code));
@@ -311,7 +310,7 @@ void chr(sqlite3_context* context, Arguments args) {
     sqlite3_result_text64(context, out.data(), out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-void ascii(sqlite3_context* context, Arguments args) {
+void ascii(sqlite3_context* context, FunctionArguments args) {
     if (isNull(args[0])) return sqlite3_result_null(context);
     std::string number;
     const std::string_view text = textArgument(args[0], number);
