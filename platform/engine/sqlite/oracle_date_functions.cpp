@@ -12,7 +12,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-
 void formatDate(sqlite3_context* context, double days, const DateFormatModel& model) {
     std::string& out = scratchText();
     model.format(days, out);

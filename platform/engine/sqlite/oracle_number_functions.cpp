@@ -11,7 +11,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-
 constexpr int kNumericOverflow = 1426;     // ORA-01426
 
 bool isNumeric(sqlite3_value* value) {

@@ -13,7 +13,6 @@
 namespace korva::engine::sqlite {
 namespace {
 
-
 constexpr int kTrimSetTooLong = 30001;     // ORA-30001
 // Oracle's longest VARCHAR2 (extended sizes); LPAD/RPAD stop there instead of exhausting memory.
 constexpr std::int64_t kMaxTextCharacters = 32767;
