@@ -84,6 +84,11 @@ void Param::setValue(const engine::Value& value) {
     value_ = value;
 }
 
+void Param::assign(const Param& source) {
+    data_type_ = source.data_type_;
+    value_ = source.value_;
+}
+
 std::string Param::asString() const {
     if (value_.isNull())
         return {};

@@ -234,6 +234,23 @@ TEST_F(QueryEventsTest, AbortWhileOpeningLeavesTheQueryClosed) {
     EXPECT_FALSE(query.active());
 }
 
+TEST_F(QueryEventsTest, AbortWhileCalculatingStopsTheOpen) {
+    query.events = DataSetEvents{};
+    query.addField("CODIGO", FieldClass::Float);
+    query.addCalculatedField("ROTULO", FieldClass::String, 20);
+    query.events.on_calc_fields = [](Query& q) {
+        if (q.fieldByName("CODIGO").asInteger() == 3)
+            throw Abort();
+        q.fieldByName("ROTULO").setAsString("Item " + q.fieldByName("CODIGO").asString());
+    };
+    EXPECT_THROW(query.open(), Abort);
+    EXPECT_FALSE(query.active());
+    query.setSql({"select codigo from item where codigo < 3 order by codigo"});
+    query.open();
+    query.last();
+    EXPECT_EQ(query.fieldByName("ROTULO").asString(), "Item 2");
+}
+
 TEST_F(QueryEventsTest, DefaultsOfANewRowDoNotMakeItWorthKeeping) {
     query.events = DataSetEvents{};
     query.events.on_new_record = [](Query& q) { q.fieldByName("NOME").setAsString("Padrão"); };

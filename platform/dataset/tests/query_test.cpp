@@ -88,6 +88,16 @@ TEST_F(QueryTest, ParameterTypesBindAsTheirKind) {
     query.paramByName("dia").clear();  // a typed null matches nothing
     query.open();
     EXPECT_EQ(query.field(0).asInteger(), 0);
+
+    Query by_position;
+    by_position.setSql({"select count(*) from item where data_cadastro = :outro_nome"});
+    Param source("dia");
+    source.setAsDate(45366);
+    by_position.params().at(0).assign(source);
+    EXPECT_EQ(by_position.params().at(0).name(), "outro_nome");
+    EXPECT_EQ(by_position.params().at(0).dataType(), ParamType::Date);
+    by_position.open();
+    EXPECT_EQ(by_position.field(0).asInteger(), 1);
 }
 
 TEST_F(QueryTest, NavigationMovesAndReportsTheEnds) {

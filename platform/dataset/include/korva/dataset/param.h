@@ -37,6 +37,8 @@ class Param {
     void setAsBoolean(bool value);
     // Takes the value's own type (text -> String, float -> Float...).
     void setValue(const engine::Value& value);
+    // Takes another parameter's type and value, keeping this name.
+    void assign(const Param& source);
 
     std::string asString() const;
     double asFloat() const;

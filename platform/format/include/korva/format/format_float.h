@@ -16,6 +16,10 @@ namespace korva::format {
 // A negative value written through the positive section gets a leading '-'; an empty or
 // missing negative or zero section falls back to the positive one. A value that rounds to
 // zero is written through the zero section, without sign. An empty mask writes floatToStr.
+// Rounding: a half goes away from zero, judged on the value's 18 significant digits, as the
+// original FormatFloat does: 0.125 "0.00" -> "0,13", 2.5 "0" -> "3", -2.5 "0" -> "-3",
+// 0.005 "0.00" -> "0,01", while 1.005 (stored as 1.00499...) gives "1,00". Halves go to the
+// even number only where the platform rounds that way, its Round (integer fields use it).
 std::string formatFloat(std::string_view mask, double value,
                         const FormatSettings& settings = formatSettings());
 
