@@ -65,6 +65,10 @@ std::string_view sqliteTypeOf(sql::DataType type) {
     }
 }
 
+bool isDecimalNumber(std::string_view type_name) {
+    return type_name == "NUMBER" || type_name == "DECIMAL" || type_name == "NUMERIC";
+}
+
 bool isLengthLimitedText(std::string_view type_name) {
     const TypeRule* rule = ruleOf(type_name);
     return rule != nullptr && rule->length_limited;

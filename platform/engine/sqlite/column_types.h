@@ -16,5 +16,8 @@ sql::DataType dataTypeOf(std::string_view type_name);
 std::string_view sqliteTypeOf(sql::DataType type);
 // Whether a declared length limits the column's characters (VARCHAR2(n), CHAR(n)...).
 bool isLengthLimitedText(std::string_view type_name);
+// Whether NUMBER(p[,s])-like precision and scale bind the column's values (not FLOAT(p), whose
+// precision is binary).
+bool isDecimalNumber(std::string_view type_name);
 
 }  // namespace korva::engine::sqlite

@@ -129,6 +129,35 @@ void dropParentTriggers(const Connection& connection, const ConstraintInfo& key)
     }
 }
 
+// Oracle rounds a value to its column's scale when storing it (2.555 in NUMBER(12,2) is 2.56,
+// 1.5 in NUMBER(4) is 2); SQLite cannot change a value in a CHECK, so triggers round it after.
+std::vector<std::string> scaleTriggers(const std::string& table,
+                                       const std::vector<sql::ColumnDef>& columns) {
+    std::string needs_rounding, assignments, column_list;
+    for (const auto& column : columns) {
+        if (!isDecimalNumber(column.type.name) || !column.type.length)
+            continue;
+        const std::string quoted = quoteIdentifier(column.name.name);
+        const std::string scale = std::to_string(column.type.scale.value_or(0));
+        const std::string glue = needs_rounding.empty() ? "" : ", ";
+        needs_rounding += (needs_rounding.empty() ? "" : " OR ") + std::string("NEW.") + quoted +
+                          " <> round(NEW." + quoted + ", " + scale + ")";
+        assignments += glue + quoted + " = round(" + quoted + ", " + scale + ")";
+        column_list += glue + quoted;
+    }
+    if (needs_rounding.empty())
+        return {};
+    const std::string body = " FOR EACH ROW WHEN " + needs_rounding + " BEGIN UPDATE " +
+                             quoteIdentifier(table) + " SET " + assignments +
+                             " WHERE rowid = NEW.rowid; END";
+    return {
+        "CREATE TRIGGER " + quoteIdentifier(table + "$ROUND_INSERT") + " AFTER INSERT ON " +
+            quoteIdentifier(table) + body,
+        "CREATE TRIGGER " + quoteIdentifier(table + "$ROUND_UPDATE") + " AFTER UPDATE OF " +
+            column_list + " ON " + quoteIdentifier(table) + body,
+    };
+}
+
 std::string typeCheck(const std::string& column, const sql::ColumnDef& definition,
                       sql::DataType type, const std::string& label) {
     const std::string quoted = quoteIdentifier(column);
@@ -136,8 +165,22 @@ std::string typeCheck(const std::string& column, const sql::ColumnDef& definitio
     const std::string numeric_only =
         " CHECK (typeof(" + quoted + ") IN ('integer', 'real', 'null'))";
     switch (type) {
-        case sql::DataType::Number:
-            return " CONSTRAINT " + quoteIdentifier("ORA-01722: invalid number") + numeric_only;
+        case sql::DataType::Number: {
+            std::string checks =
+                " CONSTRAINT " + quoteIdentifier("ORA-01722: invalid number") + numeric_only;
+            const int integer_digits =
+                definition.type.length.value_or(0) - definition.type.scale.value_or(0);
+            if (isDecimalNumber(definition.type.name) && definition.type.length &&
+                integer_digits > 0) {
+                checks += " CONSTRAINT " +
+                          quoteIdentifier(
+                              "ORA-01438: value larger than specified precision "
+                              "allowed for this column") +
+                          " CHECK (NOT typeof(" + quoted + ") IN ('integer', 'real') OR abs(" +
+                          quoted + ") < 1e" + std::to_string(integer_digits) + ")";
+            }
+            return checks;
+        }
         case sql::DataType::Date:
             return " CONSTRAINT " +
                    quoteIdentifier("ORA-01861: literal does not match format string") +
@@ -393,6 +436,8 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
         for (const auto& trigger : foreignKeyTriggers(name.first, key, backend))
             connection_.exec(trigger);
     }
+
+    for (const auto& trigger : scaleTriggers(backend, statement.columns)) connection_.exec(trigger);
 
     recordObject(name, "TABLE");
     int column_id = 0;

@@ -337,6 +337,39 @@ TEST_F(TableTest, NumericTextIsConvertedIntoNumberColumns) {
     EXPECT_EQ(rows[0][1].toDouble(), 3.75);
 }
 
+TEST_F(TableTest, NumbersAreRoundedToTheirScaleAndLimitedToTheirPrecision) {
+    db_->execute("CREATE TABLE TESTE.MEDIDA (ID NUMBER(4), VALOR NUMBER(5,2), LIVRE NUMBER)");
+    const struct {
+        const char* row;
+        double id, valor, livre;
+        double stored_id, stored_valor;
+    } stored[] = {
+        {"1 rounds half away from zero", 1.5, 2.555, 2.555, 2, 2.56},
+        {"2 negative", -1.5, -0.125, 0.1, -2, -0.13},
+        {"3 already exact", 9999, 999.99, 1e20, 9999, 999.99},
+    };
+    for (const auto& c : stored) {
+        db_->execute("DELETE FROM TESTE.MEDIDA");
+        db_->execute(
+            "INSERT INTO TESTE.MEDIDA VALUES (:I, :V, :L)",
+            {{"I", Value::real(c.id)}, {"V", Value::real(c.valor)}, {"L", Value::real(c.livre)}});
+        const auto rows = query(*db_, "SELECT ID, VALOR, LIVRE FROM TESTE.MEDIDA");
+        ASSERT_EQ(rows.size(), 1u) << c.row;
+        EXPECT_EQ(rows[0][0].toDouble(), c.stored_id) << c.row;
+        EXPECT_EQ(rows[0][1].toDouble(), c.stored_valor) << c.row;
+        EXPECT_EQ(rows[0][2].toDouble(), c.livre) << c.row;  // NUMBER without precision keeps all
+    }
+    db_->execute("UPDATE TESTE.MEDIDA SET VALOR = 1.234");
+    EXPECT_EQ(scalar(*db_, "SELECT VALOR FROM TESTE.MEDIDA").toDouble(), 1.23);
+    const char* too_large[] = {
+        "INSERT INTO TESTE.MEDIDA (ID) VALUES (10000)",
+        "INSERT INTO TESTE.MEDIDA (VALOR) VALUES (1000)",
+        "INSERT INTO TESTE.MEDIDA (VALOR) VALUES (999.995)",  // rounds up to 1000.00
+        "UPDATE TESTE.MEDIDA SET ID = -10000",
+    };
+    for (const char* sql : too_large) EXPECT_EQ(errorCode(*db_, sql), 1438) << sql;
+}
+
 TEST_F(TableTest, ForeignKeyWithCascadeAndDropOrder) {
     db_->execute(
         "CREATE TABLE TESTE.FOTO (ID NUMBER PRIMARY KEY, CODIGO NUMBER, "
