@@ -84,6 +84,8 @@ void Query::post() {
         return;
     if (events.before_post)
         events.before_post(*this);
+    if (!editing(state_))
+        return;  // the handler cancelled the row itself
 
     const bool inserting = state_ == DataSetState::Insert;
     PendingChange* existing = pendingFor(edit_row_.id);
@@ -141,11 +143,13 @@ void Query::deleteRecord() {
         cancel();
         return;
     }
-    Row& row = currentRow();
+    currentRow();  // refuses an empty data set before any event runs
     if (events.before_delete)
         events.before_delete(*this);
     if (events.before_scroll)
         events.before_scroll(*this);
+    // taken after the handlers, which may have moved to another row
+    Row& row = currentRow();
 
     PendingChange* existing = pendingFor(row.id);
     bool remove_row = true;

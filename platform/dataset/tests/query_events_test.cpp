@@ -227,6 +227,17 @@ TEST_F(QueryEventsTest, AbortedPostKeepsTypedValuesForTheNextTry) {
     EXPECT_DOUBLE_EQ(query.fieldByName("CODIGO").asFloat(), 9.5);
 }
 
+TEST_F(QueryEventsTest, BeforePostThatCancelsTheRowPostsNothing) {
+    query.events = DataSetEvents{};
+    query.open();
+    insertTyped(query);
+    query.events.before_post = [](Query& q) { q.cancel(); };
+    query.post();
+    EXPECT_EQ(query.state(), DataSetState::Browse);
+    EXPECT_EQ(query.recordCount(), 3);
+    EXPECT_FALSE(query.updatesPending());
+}
+
 TEST_F(QueryEventsTest, AbortWhileOpeningLeavesTheQueryClosed) {
     query.events = DataSetEvents{};
     query.events.before_open = [](Query&) { throw Abort(); };
