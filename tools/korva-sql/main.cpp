@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "korva/database/routines.h"
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
 #include "korva/engine/value_text.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         statements = korva::sql::splitScript(readAll(std::cin));
     }
 
+    korva::database::registerRoutines();
     try {
         korva::engine::ConnectParams params;
         params.set("DRIVER", "SQLITE");
