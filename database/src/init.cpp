@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,24 +68,33 @@ void initDatabase(const InitOptions& options) {
         throw std::invalid_argument("informe o usuário administrador e sua senha");
     }
     engine::createDatabaseFile(options.path, admin_user, admin_password);
-
-    registerRoutines();
-    auto db = openAs(options.path, admin_user, admin_password);
-    createSchema(*db);
-    users.push_back(db->userName());
-    if (options.demo) {
-        for (const DemoUser& user : demoUsers().subspan(1)) {
-            // Names and passwords are fixed words of the demo, never user input.
-            db->execute("CREATE USER " + std::string(user.name) + " IDENTIFIED BY " +
-                        std::string(user.password));
-            users.emplace_back(user.name);
+    try {
+        registerRoutines();
+        auto db = openAs(options.path, admin_user, admin_password);
+        createSchema(*db);
+        users.push_back(db->userName());
+        if (options.demo) {
+            for (const DemoUser& user : demoUsers().subspan(1)) {
+                // Names and passwords are fixed words of the demo, never user input.
+                db->execute("CREATE USER " + std::string(user.name) + " IDENTIFIED BY " +
+                            std::string(user.password));
+                users.emplace_back(user.name);
+            }
         }
+        // checkRolePassword keeps the DDL word to letters and digits.
+        db->execute("CREATE ROLE KORVA_USER IDENTIFIED BY " + role_password);
+        for (const std::string& user : users) db->execute("GRANT KORVA_USER TO " + user);
+        if (options.demo) loadDemo(*db, options.demo_options);
+        db.reset();
+        writeRoleConfig(configPathFor(options.path), role_password);
+    } catch (...) {
+        // A half-built file would make the next init fail with "file exists"; remove it and
+        // report the cause.
+        std::error_code ignored;
+        std::filesystem::remove(options.path, ignored);
+        std::filesystem::remove(configPathFor(options.path), ignored);
+        throw;
     }
-    // checkRolePassword keeps the DDL word to letters and digits.
-    db->execute("CREATE ROLE KORVA_USER IDENTIFIED BY " + role_password);
-    for (const std::string& user : users) db->execute("GRANT KORVA_USER TO " + user);
-    if (options.demo) loadDemo(*db, options.demo_options);
-    writeRoleConfig(configPathFor(options.path), role_password);
 }
 
 }  // namespace korva::database
