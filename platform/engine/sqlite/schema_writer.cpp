@@ -129,31 +129,39 @@ void dropParentTriggers(const Connection& connection, const ConstraintInfo& key)
     }
 }
 
-// Oracle rounds a value to its column's scale when storing it (2.555 in NUMBER(12,2) is 2.56,
-// 1.5 in NUMBER(4) is 2); SQLite cannot change a value in a CHECK, so triggers round it after.
-std::vector<std::string> scaleTriggers(const std::string& table,
-                                       const std::vector<sql::ColumnDef>& columns) {
-    std::string needs_rounding, assignments, column_list;
+// Oracle's rules for what it stores, which SQLite cannot apply in a CHECK: a value is rounded to
+// its column's scale (2.555 in NUMBER(12,2) is 2.56, 1.5 in NUMBER(4) is 2) and an empty text
+// is NULL, however it was computed. These triggers set the stored row right after each write.
+std::vector<std::string> storingRuleTriggers(const std::string& table,
+                                             const std::vector<sql::ColumnDef>& columns) {
+    std::string needs_change, assignments, column_list;
     for (const auto& column : columns) {
-        if (!isDecimalNumber(column.type.name) || !column.type.length)
-            continue;
         const std::string quoted = quoteIdentifier(column.name.name);
-        const std::string scale = std::to_string(column.type.scale.value_or(0));
-        const std::string glue = needs_rounding.empty() ? "" : ", ";
-        needs_rounding += (needs_rounding.empty() ? "" : " OR ") + std::string("NEW.") + quoted +
-                          " <> round(NEW." + quoted + ", " + scale + ")";
-        assignments += glue + quoted + " = round(" + quoted + ", " + scale + ")";
+        std::string condition, stored;
+        if (isDecimalNumber(column.type.name) && column.type.length) {
+            const std::string scale = std::to_string(column.type.scale.value_or(0));
+            condition = "NEW." + quoted + " <> round(NEW." + quoted + ", " + scale + ")";
+            stored = "round(" + quoted + ", " + scale + ")";
+        } else if (dataTypeOf(column.type.name) == sql::DataType::Text) {
+            condition = "NEW." + quoted + " = ''";
+            stored = "NULLIF(" + quoted + ", '')";
+        } else {
+            continue;
+        }
+        const std::string glue = needs_change.empty() ? "" : ", ";
+        needs_change += (needs_change.empty() ? "" : " OR ") + condition;
+        assignments += glue + quoted + " = " + stored;
         column_list += glue + quoted;
     }
-    if (needs_rounding.empty())
+    if (needs_change.empty())
         return {};
-    const std::string body = " FOR EACH ROW WHEN " + needs_rounding + " BEGIN UPDATE " +
+    const std::string body = " FOR EACH ROW WHEN " + needs_change + " BEGIN UPDATE " +
                              quoteIdentifier(table) + " SET " + assignments +
                              " WHERE rowid = NEW.rowid; END";
     return {
-        "CREATE TRIGGER " + quoteIdentifier(table + "$ROUND_INSERT") + " AFTER INSERT ON " +
+        "CREATE TRIGGER " + quoteIdentifier(table + "$STORE_INSERT") + " AFTER INSERT ON " +
             quoteIdentifier(table) + body,
-        "CREATE TRIGGER " + quoteIdentifier(table + "$ROUND_UPDATE") + " AFTER UPDATE OF " +
+        "CREATE TRIGGER " + quoteIdentifier(table + "$STORE_UPDATE") + " AFTER UPDATE OF " +
             column_list + " ON " + quoteIdentifier(table) + body,
     };
 }
@@ -437,7 +445,9 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
             connection_.exec(trigger);
     }
 
-    for (const auto& trigger : scaleTriggers(backend, statement.columns)) connection_.exec(trigger);
+    for (const auto& trigger : storingRuleTriggers(backend, statement.columns)) {
+        connection_.exec(trigger);
+    }
 
     recordObject(name, "TABLE");
     int column_id = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +217,26 @@ TEST_F(TableTest, EmptyTextIsStoredAsNull) {
     EXPECT_EQ(scalar(*db_, "SELECT COUNT(*) FROM TESTE.ITEM WHERE PRECO IS NULL").toInteger(), 1);
     db_->execute("UPDATE TESTE.ITEM SET OBS = ''");
     EXPECT_EQ(scalar(*db_, "SELECT COUNT(*) FROM TESTE.ITEM WHERE OBS IS NULL").toInteger(), 1);
+}
+
+TEST_F(TableTest, EmptyTextWrittenBehindTheEnginesBackIsStoredAsNull) {
+    db_->execute("CREATE TABLE TESTE.NOTA (ID NUMBER, TEXTO CLOB)");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, R"(INSERT INTO "TESTE.NOTA"("ID", "TEXTO") VALUES (1, ''))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    EXPECT_EQ(sqlite3_exec(raw, R"(UPDATE "TESTE.NOTA" SET "TEXTO" = 'a' || '')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, R"(INSERT INTO "TESTE.NOTA"("ID", "TEXTO") VALUES (2, ''))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(raw);
+    EXPECT_EQ(
+        query(*db_, "SELECT ID, TEXTO FROM TESTE.NOTA ORDER BY ID"),
+        (std::vector<Row>{{Value::integer(1), Value::text("a")}, {Value::integer(2), Value()}}));
 }
 
 TEST_F(TableTest, ParameterUsedTwiceTakesOneValue) {
