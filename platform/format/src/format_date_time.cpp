@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "korva/engine/date_time.h"
+#include "korva/format/convert_error.h"
+#include "korva/format/format_float.h"
 
 namespace korva::format {
 
@@ -219,6 +221,13 @@ class DateTimeWriter {
 
 std::string formatDateTime(std::string_view mask, double date_time,
                            const FormatSettings& settings) {
+    // years 1 to 9999, as the original platform's dates
+    static const double first_day = static_cast<double>(engine::daysFromCivil(1, 1, 1));
+    static const double after_last_day =
+        static_cast<double>(engine::daysFromCivil(9999, 12, 31)) + 1;
+    if (!(date_time >= first_day && date_time < after_last_day)) {
+        throw ConvertError("Valor de data e hora fora do intervalo: " + floatToStr(date_time));
+    }
     std::string out;
     DateTimeWriter(date_time, settings).write(mask, out);
     return out;

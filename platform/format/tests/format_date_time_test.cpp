@@ -1,6 +1,10 @@
 #include "korva/format/format_date_time.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include "korva/format/convert_error.h"
 
 namespace korva::format {
 namespace {
@@ -67,6 +71,14 @@ TEST(FormatDateTime, ShortcutsUseTheSettingsFormats) {
     EXPECT_EQ(dateToStr(kFriday + kAfternoon), "15/03/2024");
     EXPECT_EQ(timeToStr(kFriday + kAfternoon), "14:30:05");
     EXPECT_EQ(dateTimeToStr(kFriday + kAfternoon), "15/03/2024 14:30:05");
+}
+
+TEST(FormatDateTime, DaysOutsideTheCalendarAreRefused) {
+    for (double days : {-693594.0, 2958466.0, 1e300, std::nan("")}) {
+        EXPECT_THROW(formatDateTime("dd/mm/yyyy", days), ConvertError) << days;
+    }
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy", -693593), "01/01/0001");
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy", 2958465.5), "31/12/9999");
 }
 
 TEST(FormatDateTime, DayOfWeekCountsFromSunday) {

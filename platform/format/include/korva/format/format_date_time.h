@@ -18,7 +18,7 @@ namespace korva::format {
 //   am/pm a/p ampm  twelve-hour clock with that marker (ampm takes the settings' texts)
 //   /       the date separator; :  the time separator
 //   'text' "text"  literal text; any other character is written as it is
-// An empty mask means "c".
+// An empty mask means "c". A day count outside the years 1 to 9999 throws ConvertError.
 std::string formatDateTime(std::string_view mask, double date_time,
                            const FormatSettings& settings = formatSettings());
 
