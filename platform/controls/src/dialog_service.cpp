@@ -42,6 +42,8 @@ ScopedDialogService::ScopedDialogService(DialogService& service) : previous_(ins
     installedService() = &service;
 }
 
-ScopedDialogService::~ScopedDialogService() { installedService() = previous_; }
+ScopedDialogService::~ScopedDialogService() {
+    installedService() = previous_;
+}
 
 }  // namespace korva::controls

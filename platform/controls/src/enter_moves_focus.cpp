@@ -23,7 +23,8 @@ bool isMultiLine(const QWidget& widget) {
 // An editor open in a grid cell: Enter belongs to the grid's editing.
 bool isInsideGrid(const QWidget& widget) {
     for (const QWidget* parent = widget.parentWidget(); parent; parent = parent->parentWidget()) {
-        if (qobject_cast<const QAbstractItemView*>(parent)) return true;
+        if (qobject_cast<const QAbstractItemView*>(parent))
+            return true;
     }
     return false;
 }
@@ -35,14 +36,16 @@ bool isColumnHidden(const QAbstractItemView& grid, int column) {
 
 void selectNextColumn(QAbstractItemView& grid) {
     const QAbstractItemModel* model = grid.model();
-    if (!model || model->columnCount() == 0 || model->rowCount() == 0) return;
+    if (!model || model->columnCount() == 0 || model->rowCount() == 0)
+        return;
     const QModelIndex current = grid.currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     const int column_count = model->columnCount();
     int column = current.isValid() ? current.column() : -1;
     for (int step = 0; step < column_count; ++step) {
         column = (column + 1) % column_count;
-        if (!isColumnHidden(grid, column)) break;
+        if (!isColumnHidden(grid, column))
+            break;
     }
     grid.setCurrentIndex(model->index(row, column));
 }
@@ -56,21 +59,25 @@ EnterMovesFocus::EnterMovesFocus(QWidget& window, EnterKeyRules rules)
 }
 
 bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress)
+        return false;
     auto* focused = qobject_cast<QWidget*>(watched);
     // Only the first delivery: a key a control ignores travels on to its parents.
     if (!focused || focused != QApplication::focusWidget() || focused->window() != &window_) {
         return false;
     }
-    if (!isPlainEnter(static_cast<const QKeyEvent&>(*event))) return false;
+    if (!isPlainEnter(static_cast<const QKeyEvent&>(*event)))
+        return false;
 
     if (auto* grid = qobject_cast<QAbstractItemView*>(focused);
         grid && rules_.in_grid == EnterInGrid::NextColumn) {
         selectNextColumn(*grid);
         return false;
     }
-    if (isInsideGrid(*focused)) return false;
-    if (rules_.multi_line_keeps_enter && isMultiLine(*focused)) return false;
+    if (isInsideGrid(*focused))
+        return false;
+    if (rules_.multi_line_keeps_enter && isMultiLine(*focused))
+        return false;
     focusNextControl(window_, *focused);
     return true;
 }

@@ -15,7 +15,8 @@ ModalResult ModalWindow::showModal() {
 }
 
 void ModalWindow::closeWith(ModalResult result) {
-    if (!canClose()) return;
+    if (!canClose())
+        return;
     result_ = result;
     QDialog::done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
 }

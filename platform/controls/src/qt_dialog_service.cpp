@@ -14,7 +14,9 @@ namespace korva::controls {
 namespace {
 
 // Boxes belong to the window the user is working in, so they stay above it.
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
@@ -82,14 +84,20 @@ void QtDialogService::setClipboardText(const QString& text) {
     QApplication::clipboard()->setText(text);
 }
 
-QString QtDialogService::clipboardText() { return QApplication::clipboard()->text(); }
+QString QtDialogService::clipboardText() {
+    return QApplication::clipboard()->text();
+}
 
 bool QtDialogService::openWithAssociatedProgram(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString QtDialogService::temporaryFolder() { return QDir::tempPath(); }
+QString QtDialogService::temporaryFolder() {
+    return QDir::tempPath();
+}
 
-void QtDialogService::beep() { QApplication::beep(); }
+void QtDialogService::beep() {
+    QApplication::beep();
+}
 
 }  // namespace korva::controls

@@ -26,7 +26,7 @@ namespace korva::controls {
 namespace {
 
 class DemoWindow : public ModalWindow {
-public:
+  public:
     DemoWindow() {
         setObjectName(QStringLiteral("F_Demo"));
         setWindowTitle(QStringLiteral("Manutenção de Requisições"));
@@ -43,7 +43,8 @@ public:
             ShortcutKey key;
             const char* item;
         } buttons[] = {
-            {"B_Novo", "&Novo", "Cria um novo registro", QStyle::SP_FileIcon, ShortcutKey::Ins, "Novo1"},
+            {"B_Novo", "&Novo", "Cria um novo registro", QStyle::SP_FileIcon, ShortcutKey::Ins,
+             "Novo1"},
             {"B_Altera", "&Altera", "Altera o registro corrente", QStyle::SP_FileDialogDetailedView,
              ShortcutKey::AltEnter, "Altera1"},
             {"B_Exclui", "&Exclui", "Exclui o registro corrente", QStyle::SP_TrashIcon,
@@ -60,9 +61,12 @@ public:
             if (QString::fromUtf8(spec.name) == QStringLiteral("B_Filtro")) {
                 addToolBarDivider(*bar, QStringLiteral("ToolButton5"));
             }
-            QToolButton* button = addToolBarButton(
-                *bar, {spec.name, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint),
-                       style()->standardIcon(spec.glyph), true, {67, 40}});
+            QToolButton* button = addToolBarButton(*bar, {spec.name,
+                                                          QString::fromUtf8(spec.caption),
+                                                          QString::fromUtf8(spec.hint),
+                                                          style()->standardIcon(spec.glyph),
+                                                          true,
+                                                          {67, 40}});
             menu->addItem(spec.item, button->text(), spec.key, *button);
         }
 
@@ -70,7 +74,8 @@ public:
         auto* form = new QFormLayout(filter);
         auto* company = new QComboBox(filter);
         company->setObjectName(QStringLiteral("CB_Empresa"));
-        company->addItems({QStringLiteral("1 - KORVA Indústria"), QStringLiteral("2 - KORVA Serviços")});
+        company->addItems(
+            {QStringLiteral("1 - KORVA Indústria"), QStringLiteral("2 - KORVA Serviços")});
         form->addRow(QStringLiteral("Empresa"), company);
         auto* period = new QLineEdit(QStringLiteral("16/10/2026 a 15/12/2026"), filter);
         period->setObjectName(QStringLiteral("E_Periodo"));
@@ -84,12 +89,14 @@ public:
                                          QStringLiteral("Situação")});
         const char* people[] = {"ANA SOUZA", "BRUNO LIMA", "CARLA DIAS", "DIEGO ROCHA"};
         for (int row = 0; row < 8; ++row) {
-            model.appendRow({new QStandardItem(QString::number(1040 + row)),
-                             new QStandardItem(QStringLiteral("2026")),
-                             new QStandardItem(QStringLiteral("%1/12/2026").arg(row + 3, 2, 10, QLatin1Char('0'))),
-                             new QStandardItem(QString::fromUtf8(people[row % 4])),
-                             new QStandardItem(row % 3 ? QStringLiteral("Não atendida")
-                                                       : QStringLiteral("Atendida"))});
+            model.appendRow(
+                {new QStandardItem(QString::number(1040 + row)),
+                 new QStandardItem(QStringLiteral("2026")),
+                 new QStandardItem(
+                     QStringLiteral("%1/12/2026").arg(row + 3, 2, 10, QLatin1Char('0'))),
+                 new QStandardItem(QString::fromUtf8(people[row % 4])),
+                 new QStandardItem(row % 3 ? QStringLiteral("Não atendida")
+                                           : QStringLiteral("Atendida"))});
         }
         auto* grid = new QTableView(this);
         grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -130,10 +137,12 @@ TEST(DemoWindow, ScreenshotIsSavedAsAnArtifact) {
     const QImage image = shot.toImage();
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(image.pixelColor(bar->geometry().right() - 2, bar->geometry().center().y()), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(bar->geometry().right() - 2, bar->geometry().center().y()),
+              QColor(Qt::white));
     int buttons = 0;
     for (const QToolButton* button : window.findChildren<QToolButton*>()) {
-        if (button->objectName().startsWith(QStringLiteral("B_"))) ++buttons;
+        if (button->objectName().startsWith(QStringLiteral("B_")))
+            ++buttons;
     }
     EXPECT_EQ(buttons, 6);
     QImage saved(path);

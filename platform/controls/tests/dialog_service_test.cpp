@@ -27,8 +27,9 @@ TEST(ScriptedDialogService, AnswersInQueueOrderAndRecordsEveryText) {
     script.error(QStringLiteral("Falhou"));
     EXPECT_EQ(script.confirmYesNo(QStringLiteral("Deseja excluir registro?")), Answer::Yes);
     script.warning(QStringLiteral("Verifique"), QStringLiteral("Material Bloqueado"));
-    EXPECT_EQ(script.confirmYesNoCancel(QStringLiteral("Dados alterados. Deseja gravar o registro?")),
-              Answer::Cancel);
+    EXPECT_EQ(
+        script.confirmYesNoCancel(QStringLiteral("Dados alterados. Deseja gravar o registro?")),
+        Answer::Cancel);
     EXPECT_EQ(script.inputBox(QStringLiteral("Valor igual a"), QString(), QString()),
               QStringLiteral("123"));
     EXPECT_EQ(script.inputBox(QStringLiteral("Contendo"), QString(), QStringLiteral("x")),
@@ -86,7 +87,8 @@ TEST(ScriptedDialogService, FilesClipboardAndBeepStayInTheScript) {
 
     EXPECT_EQ(script.openFileName(QStringLiteral("Anexo"), QStringLiteral("*.*")),
               QStringLiteral("/tmp/anexo.pdf"));
-    EXPECT_TRUE(script.saveFileName(QStringLiteral("Salvar"), QStringLiteral("PDF (*.pdf)")).isEmpty());
+    EXPECT_TRUE(
+        script.saveFileName(QStringLiteral("Salvar"), QStringLiteral("PDF (*.pdf)")).isEmpty());
     EXPECT_EQ(script.shown()[1].dialog, DialogKind::SaveFile);
     script.setClipboardText(QStringLiteral("técnica"));
     EXPECT_EQ(script.clipboardText(), QStringLiteral("técnica"));
@@ -119,7 +121,7 @@ TEST(DialogsDoor, ScopedServiceIsInstalledThenTheRealOneComesBack) {
 struct ConfirmRow {
     const char* name;
     ConfirmButtons buttons;
-    int key;                           // key pressed on the box, or 0 to click `button`
+    int key;  // key pressed on the box, or 0 to click `button`
     QMessageBox::StandardButton button;
     Answer expected;
 };
@@ -158,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Answer::No},
         ConfirmRow{"three_cancel", ConfirmButtons::YesNoCancel, 0, QMessageBox::Cancel,
                    Answer::Cancel},
-        ConfirmRow{"three_esc", ConfirmButtons::YesNoCancel, Qt::Key_Escape,
-                   QMessageBox::NoButton, Answer::Cancel},
+        ConfirmRow{"three_esc", ConfirmButtons::YesNoCancel, Qt::Key_Escape, QMessageBox::NoButton,
+                   Answer::Cancel},
         ConfirmRow{"three_enter_is_yes", ConfirmButtons::YesNoCancel, Qt::Key_Return,
                    QMessageBox::NoButton, Answer::Yes}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -194,9 +196,7 @@ TEST(QtDialogService, InputBoxReturnsTypedTextOrTheDefaultWhenCancelled) {
                                QStringLiteral("inicial")),
               QStringLiteral("42"));
 
-    answerNextModal([](QWidget& modal) {
-        qobject_cast<QDialog*>(&modal)->reject();
-    });
+    answerNextModal([](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); });
     EXPECT_EQ(service.inputBox(QStringLiteral("Valor"), QString(), QStringLiteral("padrão")),
               QStringLiteral("padrão"));
 }

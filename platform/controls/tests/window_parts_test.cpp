@@ -46,7 +46,7 @@ const ItemRow kItems[] = {
 
 // A browse-like window: tool bar, popup menu, two edits, a memo and a grid.
 class WindowParts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window.setObjectName(QStringLiteral("F_Teste"));
         auto* layout = new QVBoxLayout(&window);
@@ -54,9 +54,13 @@ protected:
         layout->addWidget(bar);
         menu = new PopupMenu(window, QStringLiteral("PopupMenu1"));
         for (const ItemRow& row : kItems) {
-            QToolButton* button = addToolBarButton(
-                *bar, {QString::fromUtf8(row.button), QStringLiteral("&") + QString::fromUtf8(row.button + 2),
-                       QStringLiteral("dica"), {}, false, {67, 26}});
+            QToolButton* button =
+                addToolBarButton(*bar, {QString::fromUtf8(row.button),
+                                        QStringLiteral("&") + QString::fromUtf8(row.button + 2),
+                                        QStringLiteral("dica"),
+                                        {},
+                                        false,
+                                        {67, 26}});
             QObject::connect(button, &QToolButton::clicked,
                              [this, name = row.button] { ++clicks[name]; });
             menu->addItem(QString::fromUtf8(row.item), button->text(), row.key, *button);
@@ -93,11 +97,10 @@ protected:
 };
 
 TEST_F(WindowParts, EveryShortcutReachesItsButtonFromEveryControl) {
-    for (QWidget* control : {static_cast<QWidget*>(edit1), static_cast<QWidget*>(memo),
-                             static_cast<QWidget*>(grid)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(edit1), static_cast<QWidget*>(memo), static_cast<QWidget*>(grid)}) {
         for (const ItemRow& row : kItems) {
-            SCOPED_TRACE(std::string(row.item) + " from " +
-                         control->metaObject()->className());
+            SCOPED_TRACE(std::string(row.item) + " from " + control->metaObject()->className());
             focus(control);
             const int before = clicks[row.button];
             QTest::keyClick(control, row.qt_key, row.modifiers);
@@ -144,9 +147,9 @@ TEST(EnterShortcut, BothEnterKeysReachTheItem) {
     layout->addWidget(edit);
     PopupMenu menu(window, QStringLiteral("PopupMenu1"));
     int closes = 0;
-    QObject::connect(menu.addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
-                                  ShortcutKey::Enter),
-                     &QAction::triggered, [&closes] { ++closes; });
+    QObject::connect(
+        menu.addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), ShortcutKey::Enter),
+        &QAction::triggered, [&closes] { ++closes; });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -212,11 +215,11 @@ TEST_F(WindowParts, OtherKeysAndModifiedEnterPassUnchanged) {
 
 // Modal windows.
 class AskingWindow : public ModalWindow {
-public:
+  public:
     bool allow_close = true;
     int asked = 0;
 
-protected:
+  protected:
     bool canClose() override {
         ++asked;
         return allow_close;
@@ -241,13 +244,13 @@ TEST_P(ModalEnd, EndsWithItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ModalEnd,
-    ::testing::Values(
-        EndRow{"ok", [](AskingWindow& w) { w.closeWith(ModalResult::Ok); }, ModalResult::Ok},
-        EndRow{"cancel", [](AskingWindow& w) { w.closeWith(ModalResult::Cancel); },
-               ModalResult::Cancel},
-        EndRow{"close", [](AskingWindow& w) { w.close(); }, ModalResult::Cancel},
-        EndRow{"escape", [](AskingWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
-               ModalResult::Cancel}),
+    ::testing::Values(EndRow{"ok", [](AskingWindow& w) { w.closeWith(ModalResult::Ok); },
+                             ModalResult::Ok},
+                      EndRow{"cancel", [](AskingWindow& w) { w.closeWith(ModalResult::Cancel); },
+                             ModalResult::Cancel},
+                      EndRow{"close", [](AskingWindow& w) { w.close(); }, ModalResult::Cancel},
+                      EndRow{"escape", [](AskingWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+                             ModalResult::Cancel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModalWindow, CanCloseKeepsTheWindowOpen) {

@@ -29,11 +29,13 @@ ComponentTexts::ComponentTexts()
       } {}
 
 bool ComponentTexts::loadIfPresent(const QString& path, int language_index) {
-    if (!QFileInfo::exists(path)) return false;
+    if (!QFileInfo::exists(path))
+        return false;
     const std::vector<IniSection> languages = readIniFile(path);
-    if (languages.empty()) return false;  // nothing to activate: the built-in texts stay
-    const auto index = std::clamp<std::size_t>(language_index < 0 ? 0 : language_index, 0,
-                                               languages.size() - 1);
+    if (languages.empty())
+        return false;  // nothing to activate: the built-in texts stay
+    const auto index =
+        std::clamp<std::size_t>(language_index < 0 ? 0 : language_index, 0, languages.size() - 1);
     translated_ = languages[index].values;
     active_language_ = languages[index].name;
     active_ = true;
@@ -48,7 +50,8 @@ QString ComponentTexts::text(const QString& id) const {
     }
     if (active_) {
         const auto translated = translated_.constFind(id);
-        if (translated != translated_.constEnd()) return *translated;
+        if (translated != translated_.constEnd())
+            return *translated;
     }
     return *built_in;
 }

@@ -9,15 +9,17 @@ namespace korva::i18n {
 std::vector<IniSection> readIniFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw TranslationFileError(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
-                                       .arg(path, file.errorString())
-                                       .toStdString());
+        throw TranslationFileError(
+            QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
+                .arg(path, file.errorString())
+                .toStdString());
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     std::vector<IniSection> sections;
     for (qsizetype line_idx = 0; line_idx < lines.size(); ++line_idx) {
         const QString line = lines.at(line_idx).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#'))) {
             continue;
         }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

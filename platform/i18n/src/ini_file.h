@@ -9,8 +9,8 @@
 namespace korva::i18n {
 
 struct IniSection {
-    QString name;                   // between the brackets, trimmed
-    QHash<QString, QString> values; // key -> value, both trimmed; a repeated key keeps the last
+    QString name;                    // between the brackets, trimmed
+    QHash<QString, QString> values;  // key -> value, both trimmed; a repeated key keeps the last
 };
 
 // Lines are "[section]", "key=value", blank, or comments starting with ';' or '#'. Text is

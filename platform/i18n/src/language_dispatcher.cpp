@@ -12,7 +12,8 @@ LanguageDispatcher::LanguageDispatcher(QStringList languages, QObject* parent)
 }
 
 bool LanguageDispatcher::setActiveLanguage(int language) {
-    if (language < 1 || language > languageCount()) return false;
+    if (language < 1 || language > languageCount())
+        return false;
     if (language != active_) {
         active_ = language;
         emit activeLanguageChanged(active_);

@@ -38,18 +38,29 @@ std::vector<GridStyle> mainStyles() {
         bool bold;
     };
     const Row rows[] = {
-        {1, white, black, false},  {2, QColor(0xF1, 0xF0, 0xED), black, false},
-        {3, white, black, false},  {4, face, black, false},
-        {5, grey, face, false},    {6, desktop_blue, white, false},
+        {1, white, black, false},
+        {2, QColor(0xF1, 0xF0, 0xED), black, false},
+        {3, white, black, false},
+        {4, face, black, false},
+        {5, grey, face, false},
+        {6, desktop_blue, white, false},
         {7, QColor(0xDE, 0xDE, 0xBC), QColor(), false},
-        {8, navy, white, false},   {9, face, black, false},
-        {10, white, navy, false},  {11, navy, white, false},
-        {12, face, black, false},  {13, white, black, false},
-        {14, face, black, false},  {15, white, black, false},
-        {16, face, black, false},  {17, grey, face, false},
-        {18, desktop_blue, white, true}, {19, face, black, true},
-        {20, navy, white, false},  {21, face, black, true},
-        {22, white, navy, false},  {23, navy, white, false},
+        {8, navy, white, false},
+        {9, face, black, false},
+        {10, white, navy, false},
+        {11, navy, white, false},
+        {12, face, black, false},
+        {13, white, black, false},
+        {14, face, black, false},
+        {15, white, black, false},
+        {16, face, black, false},
+        {17, grey, face, false},
+        {18, desktop_blue, white, true},
+        {19, face, black, true},
+        {20, navy, white, false},
+        {21, face, black, true},
+        {22, white, navy, false},
+        {23, navy, white, false},
     };
     std::vector<GridStyle> styles;
     for (const Row& row : rows) {
@@ -59,19 +70,19 @@ std::vector<GridStyle> mainStyles() {
         } else if (row.number != 14 && row.number != 15) {
             font = styleFont("Tahoma", 13, row.bold);
         }
-        styles.push_back({QStringLiteral("cxStyle%1").arg(row.number), row.background, row.text,
-                          font});
+        styles.push_back(
+            {QStringLiteral("cxStyle%1").arg(row.number), row.background, row.text, font});
     }
     return styles;
 }
 
 std::vector<StyleSheet> mainSheets() {
     const QHash<StyleRole, QString> table_view = {
-        {StyleRole::Content, "cxStyle1"},      {StyleRole::ContentEven, "cxStyle2"},
-        {StyleRole::ContentOdd, "cxStyle3"},   {StyleRole::InactiveSelection, "cxStyle8"},
-        {StyleRole::Selection, "cxStyle11"},   {StyleRole::Footer, "cxStyle4"},
-        {StyleRole::Group, "cxStyle5"},        {StyleRole::GroupByBox, "cxStyle6"},
-        {StyleRole::Header, "cxStyle7"},       {StyleRole::Indicator, "cxStyle9"},
+        {StyleRole::Content, "cxStyle1"},    {StyleRole::ContentEven, "cxStyle2"},
+        {StyleRole::ContentOdd, "cxStyle3"}, {StyleRole::InactiveSelection, "cxStyle8"},
+        {StyleRole::Selection, "cxStyle11"}, {StyleRole::Footer, "cxStyle4"},
+        {StyleRole::Group, "cxStyle5"},      {StyleRole::GroupByBox, "cxStyle6"},
+        {StyleRole::Header, "cxStyle7"},     {StyleRole::Indicator, "cxStyle9"},
         {StyleRole::Preview, "cxStyle10"}};
     QHash<StyleRole, QString> banded_view = table_view;
     banded_view.insert(StyleRole::BandHeader, QStringLiteral("cxStyle12"));

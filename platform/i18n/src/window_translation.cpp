@@ -12,21 +12,28 @@ namespace {
 
 // Properties that name data, files or design choices: translating them would break the window.
 const QStringList& neverTranslated() {
-    static const QStringList names = {
-        "Category",     "SecondaryShortCuts", "HelpKeyword",     "InitialDir",
-        "ActivePage",   "ImeName",            "DefaultExt",      "FileName",
-        "FieldName",    "PickList",           "DisplayFormat",   "EditMask",
-        "KeyList",      "LookupDisplayFields", "DropDownSpecRow", "TableName",
-        "DatabaseName", "IndexName",          "MasterFields",    "SQL",
-        "DeleteSQL",    "UpdateSQL",          "ModifySQL",       "KeyFields",
-        "LookupKeyFields", "LookupResultField", "DataField",     "KeyField",
-        "ListField"};
+    static const QStringList names = {"Category",        "SecondaryShortCuts",
+                                      "HelpKeyword",     "InitialDir",
+                                      "ActivePage",      "ImeName",
+                                      "DefaultExt",      "FileName",
+                                      "FieldName",       "PickList",
+                                      "DisplayFormat",   "EditMask",
+                                      "KeyList",         "LookupDisplayFields",
+                                      "DropDownSpecRow", "TableName",
+                                      "DatabaseName",    "IndexName",
+                                      "MasterFields",    "SQL",
+                                      "DeleteSQL",       "UpdateSQL",
+                                      "ModifySQL",       "KeyFields",
+                                      "LookupKeyFields", "LookupResultField",
+                                      "DataField",       "KeyField",
+                                      "ListField"};
     return names;
 }
 
 // The Qt property that shows a component's caption.
 const char* captionProperty(const QObject& component) {
-    if (const auto* widget = qobject_cast<const QWidget*>(&component); widget && widget->isWindow()) {
+    if (const auto* widget = qobject_cast<const QWidget*>(&component);
+        widget && widget->isWindow()) {
         return "windowTitle";
     }
     if (qobject_cast<const QMenu*>(&component) || qobject_cast<const QGroupBox*>(&component)) {
@@ -51,7 +58,8 @@ bool WindowTranslation::isTranslatable(const QString& property) {
 
 void WindowTranslation::addProperty(const QString& component, const QString& property,
                                     QStringList texts) {
-    if (!isTranslatable(property)) return;
+    if (!isTranslatable(property))
+        return;
     entries_.push_back({component, property, std::move(texts)});
     apply(entries_.back());  // a window made after a language switch starts in that language
 }
@@ -76,7 +84,8 @@ void WindowTranslation::translate() {
 
 QString WindowTranslation::textFor(const QStringList& texts) const {
     const int index = dispatcher_.activeLanguage() - 1;
-    if (index < texts.size() && !texts.at(index).isEmpty()) return texts.at(index);
+    if (index < texts.size() && !texts.at(index).isEmpty())
+        return texts.at(index);
     return texts.value(0);
 }
 
@@ -85,7 +94,8 @@ void WindowTranslation::apply(const Entry& entry) {
                              ? &window_
                              : window_.findChild<QObject*>(entry.component);
     // A derived window may have dropped a component its base's table names.
-    if (!component) return;
+    if (!component)
+        return;
     const QString text = textFor(entry.texts);
     if (entry.property.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0) {
         component->setProperty(captionProperty(*component), text);

@@ -11,7 +11,7 @@ namespace korva::i18n {
 namespace {
 
 class TranslationFile : public ::testing::Test {
-protected:
+  protected:
     QString write(const QByteArray& content) {
         const QString path = folder.filePath(QStringLiteral("traducaodevexpress.ini"));
         QFile file(path);
@@ -100,8 +100,10 @@ TEST(ComponentTexts, UnknownIdIsAnErrorAndThePathIsBesideTheProgram) {
     ComponentTexts texts;
     EXPECT_THROW(texts.text("grid.nothing"), std::out_of_range);
     EXPECT_TRUE(texts.ids().contains(QStringLiteral("navigator.delete")));
-    EXPECT_TRUE(ComponentTexts::besideProgramPath().endsWith(QStringLiteral("/traducaodevexpress.ini")));
-    EXPECT_TRUE(ComponentTexts::besideProgramPath().startsWith(QCoreApplication::applicationDirPath()));
+    EXPECT_TRUE(
+        ComponentTexts::besideProgramPath().endsWith(QStringLiteral("/traducaodevexpress.ini")));
+    EXPECT_TRUE(
+        ComponentTexts::besideProgramPath().startsWith(QCoreApplication::applicationDirPath()));
 }
 
 }  // namespace

@@ -30,10 +30,14 @@ struct BrowseWindow {
         box = new QGroupBox(QStringLiteral("Período"), &window);
         box->setObjectName(QStringLiteral("GB_Periodo"));
 
-        translation = new WindowTranslation(window, dispatcher, QStringLiteral("siLang_F_EntryGrid5"));
-        translation->addProperty("F_EntryGrid5", "Caption", {"Requisições", "Requisiciones", "Requisitions"});
+        translation =
+            new WindowTranslation(window, dispatcher, QStringLiteral("siLang_F_EntryGrid5"));
+        translation->addProperty("F_EntryGrid5", "Caption",
+                                 {"Requisições", "Requisiciones", "Requisitions"});
         translation->addProperty("B_Novo", "Caption", {"&Novo", "&Nuevo", "&New"});
-        translation->addProperty("B_Novo", "Hint", {"Cria um novo registro", "Crea un nuevo registro", "Creates a new record"});
+        translation->addProperty(
+            "B_Novo", "Hint",
+            {"Cria um novo registro", "Crea un nuevo registro", "Creates a new record"});
         translation->addProperty("B_Novo", "DataField", {"CODIGO", "CODIGO_ES", "CODE"});
         translation->addProperty("Sair1", "Caption", {"&Sair", "&Salir", "E&xit"});
         translation->addProperty("GB_Periodo", "Caption", {"Período", "", "Period"});
@@ -76,10 +80,12 @@ TEST_P(SwitchLanguage, EveryEntryFollowsTheDispatcher) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SwitchLanguage,
-    ::testing::Values(
-        LanguageRow{1, "Requisições", "&Novo", "Cria um novo registro", "&Sair", "Período", "Listagem "},
-        LanguageRow{2, "Requisiciones", "&Nuevo", "Crea un nuevo registro", "&Salir", "Período", "Listado"},
-        LanguageRow{3, "Requisitions", "&New", "Creates a new record", "E&xit", "Period", "Report"}),
+    ::testing::Values(LanguageRow{1, "Requisições", "&Novo", "Cria um novo registro", "&Sair",
+                                  "Período", "Listagem "},
+                      LanguageRow{2, "Requisiciones", "&Nuevo", "Crea un nuevo registro", "&Salir",
+                                  "Período", "Listado"},
+                      LanguageRow{3, "Requisitions", "&New", "Creates a new record", "E&xit",
+                                  "Period", "Report"}),
     [](const auto& info) { return "language_" + std::to_string(info.param.language); });
 
 TEST(LanguageDispatcher, NumberOutsideTheTableKeepsTheCurrentLanguage) {
@@ -99,8 +105,7 @@ TEST(LanguageDispatcher, NumberOutsideTheTableKeepsTheCurrentLanguage) {
 
 TEST(LanguageDispatcher, StartsInPortugueseWithThreeLanguages) {
     LanguageDispatcher dispatcher;
-    EXPECT_EQ(dispatcher.languages(),
-              QStringList({"Portuguese", "Spanish", "English"}));
+    EXPECT_EQ(dispatcher.languages(), QStringList({"Portuguese", "Spanish", "English"}));
     EXPECT_EQ(dispatcher.activeLanguage(), 1);
     EXPECT_EQ(dispatcher.activeLanguageName(), QStringLiteral("Portuguese"));
     EXPECT_EQ(mainLanguageDispatcher().objectName(), QStringLiteral("siLangDispatcher_Main"));
@@ -129,13 +134,22 @@ TEST(WindowTranslation, DataAndDesignPropertiesAreNeverTranslated) {
         const char* property;
         bool translatable;
     };
-    const Row rows[] = {{"Caption", true},  {"Hint", true},       {"text", true},
-                        {"SQL", false},     {"sql", false},       {"DataField", false},
-                        {"FieldName", false}, {"DisplayFormat", false}, {"ListField", false},
-                        {"ModifySQL", false}, {"SecondaryShortCuts", false}, {"KeyField", false}};
+    const Row rows[] = {{"Caption", true},
+                        {"Hint", true},
+                        {"text", true},
+                        {"SQL", false},
+                        {"sql", false},
+                        {"DataField", false},
+                        {"FieldName", false},
+                        {"DisplayFormat", false},
+                        {"ListField", false},
+                        {"ModifySQL", false},
+                        {"SecondaryShortCuts", false},
+                        {"KeyField", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.property);
-        EXPECT_EQ(WindowTranslation::isTranslatable(QString::fromUtf8(row.property)), row.translatable);
+        EXPECT_EQ(WindowTranslation::isTranslatable(QString::fromUtf8(row.property)),
+                  row.translatable);
     }
 }
 

@@ -9,8 +9,9 @@ Band::Band(BandKind kind, QString object_name, int height)
     : kind_(kind), object_name_(std::move(object_name)), height_(height) {}
 
 void Band::remove(const Printable& printable) {
-    const auto found = std::find_if(printables_.begin(), printables_.end(),
-                                    [&printable](const auto& item) { return item.get() == &printable; });
+    const auto found =
+        std::find_if(printables_.begin(), printables_.end(),
+                     [&printable](const auto& item) { return item.get() == &printable; });
     if (found == printables_.end()) {
         throw std::invalid_argument(QStringLiteral("%1 não está na banda %2")
                                         .arg(printable.objectName(), object_name_)
@@ -21,7 +22,8 @@ void Band::remove(const Printable& printable) {
 
 Printable* Band::find(const QString& object_name) const {
     for (const auto& printable : printables_) {
-        if (printable->objectName() == object_name) return printable.get();
+        if (printable->objectName() == object_name)
+            return printable.get();
     }
     return nullptr;
 }

@@ -16,17 +16,21 @@ void Label::paint(QPainter& painter, const QRectF& area, double, const PrintCont
 }
 
 DataText::DataText(QString object_name, QRect geometry, QString field, QString mask)
-    : Printable(std::move(object_name), geometry), field_(std::move(field)), mask_(std::move(mask)) {}
+    : Printable(std::move(object_name), geometry),
+      field_(std::move(field)),
+      mask_(std::move(mask)) {}
 
 QString DataText::text(const RowSource& rows) const {
-    if (mask_.isEmpty()) return rows.displayText(field_);
+    if (mask_.isEmpty())
+        return rows.displayText(field_);
     return valueText(mask_, rows.fieldKind(field_), rows.value(field_));
 }
 
 void DataText::paint(QPainter& painter, const QRectF& area, double,
                      const PrintContext& context) const {
     // Without a source or past its last row (a summary band) the text stays empty.
-    if (!context.rows || context.rows->eof()) return;
+    if (!context.rows || context.rows->eof())
+        return;
     paintText(painter, area, text(*context.rows));
 }
 
@@ -52,10 +56,13 @@ void Shape::paint(QPainter& painter, const QRectF& area, double scale, const Pri
 }
 
 Image::Image(QString object_name, QRect geometry, QImage picture, bool stretch)
-    : Printable(std::move(object_name), geometry), picture_(std::move(picture)), stretch_(stretch) {}
+    : Printable(std::move(object_name), geometry),
+      picture_(std::move(picture)),
+      stretch_(stretch) {}
 
 void Image::paint(QPainter& painter, const QRectF& area, double, const PrintContext&) const {
-    if (picture_.isNull()) return;
+    if (picture_.isNull())
+        return;
     if (stretch_) {
         painter.drawImage(area, picture_);
         return;

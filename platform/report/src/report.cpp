@@ -38,14 +38,16 @@ Band& Report::addBand(BandKind kind, const QString& object_name, int height) {
 
 Band* Report::band(BandKind kind) const {
     for (const auto& band : bands_) {
-        if (band->kind() == kind) return band.get();
+        if (band->kind() == kind)
+            return band.get();
     }
     return nullptr;
 }
 
 Printable* Report::findPrintable(const QString& object_name) const {
     for (const auto& band : bands_) {
-        if (Printable* found = band->find(object_name)) return found;
+        if (Printable* found = band->find(object_name))
+            return found;
     }
     return nullptr;
 }

@@ -38,15 +38,26 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    QToolButton* print_button = controls::addToolBarButton(
-        *bar, {QStringLiteral("B_Imprime"), QStringLiteral("&Imprimir"),
-               QStringLiteral("Imprime o relatório"), {}, false, {80, 26}});
-    QToolButton* save_button = controls::addToolBarButton(
-        *bar, {QStringLiteral("B_SalvaPDF"), QStringLiteral("Salvar &PDF"),
-               QStringLiteral("Salva o relatório em um arquivo PDF"), {}, false, {80, 26}});
-    QToolButton* close_button = controls::addToolBarButton(
-        *bar, {QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
-               {}, false, {80, 26}});
+    QToolButton* print_button =
+        controls::addToolBarButton(*bar, {QStringLiteral("B_Imprime"),
+                                          QStringLiteral("&Imprimir"),
+                                          QStringLiteral("Imprime o relatório"),
+                                          {},
+                                          false,
+                                          {80, 26}});
+    QToolButton* save_button =
+        controls::addToolBarButton(*bar, {QStringLiteral("B_SalvaPDF"),
+                                          QStringLiteral("Salvar &PDF"),
+                                          QStringLiteral("Salva o relatório em um arquivo PDF"),
+                                          {},
+                                          false,
+                                          {80, 26}});
+    QToolButton* close_button = controls::addToolBarButton(*bar, {QStringLiteral("B_Sair"),
+                                                                  QStringLiteral("&Sair"),
+                                                                  QStringLiteral("Fechar a tela"),
+                                                                  {},
+                                                                  false,
+                                                                  {80, 26}});
 
     pages_ = new QPrintPreviewWidget(&printer_, this);
     pages_->setObjectName(QStringLiteral("Paginas"));
@@ -61,7 +72,8 @@ ReportPreview::ReportPreview(const Report& report, QWidget* parent)
 
     connect(print_button, &QToolButton::clicked, this, &ReportPreview::print);
     connect(save_button, &QToolButton::clicked, this, &ReportPreview::saveAsPdf);
-    connect(close_button, &QToolButton::clicked, this, [this] { closeWith(controls::ModalResult::Ok); });
+    connect(close_button, &QToolButton::clicked, this,
+            [this] { closeWith(controls::ModalResult::Ok); });
 }
 
 void ReportPreview::paintPages(QPrinter* preview_printer) {
@@ -73,7 +85,8 @@ void ReportPreview::paintPages(QPrinter* preview_printer) {
 
 void ReportPreview::print() {
     showingErrors([&] {
-        if (controls::dialogs().choosePrinter(printer_)) printReport(report_, printer_);
+        if (controls::dialogs().choosePrinter(printer_))
+            printReport(report_, printer_);
     });
 }
 
@@ -81,8 +94,10 @@ void ReportPreview::saveAsPdf() {
     showingErrors([&] {
         QString path = controls::dialogs().saveFileName(QStringLiteral("Salvar como PDF"),
                                                         QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty()) return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
         renderReportToPdf(report_, path);
     });
 }

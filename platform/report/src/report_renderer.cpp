@@ -28,7 +28,8 @@ const Band* enabledBand(const Report& report, BandKind kind) {
 // Refuses a report whose texts name fields the rows lack, before a page is begun.
 void checkFields(const Report& report) {
     const RowSource* rows = report.rowSource();
-    if (!rows) return;
+    if (!rows)
+        return;
     for (const auto& band : report.bands()) {
         for (const auto& printable : band->printables()) {
             const auto* text = dynamic_cast<const DataText*>(printable.get());
@@ -42,7 +43,7 @@ void checkFields(const Report& report) {
 }
 
 class PageComposer {
-public:
+  public:
     PageComposer(const Report& report, QPagedPaintDevice& device, QPainter& painter,
                  double printed_at)
         : report_(report),
@@ -56,7 +57,8 @@ public:
         context_.rows = report.rowSource();
         context_.printed_at = printed_at;
         const Band* footer = enabledBand(report, BandKind::PageFooter);
-        body_limit_ = report.pageSize().height() - margins_.bottom() - (footer ? footer->height() : 0);
+        body_limit_ =
+            report.pageSize().height() - margins_.bottom() - (footer ? footer->height() : 0);
     }
 
     int run() {
@@ -65,20 +67,24 @@ public:
         if (const Band* detail = enabledBand(report_, BandKind::Detail); detail && rows) {
             for (; !rows->eof(); rows->next()) placeBody(*detail);
         }
-        if (const Band* summary = enabledBand(report_, BandKind::Summary)) placeBody(*summary);
+        if (const Band* summary = enabledBand(report_, BandKind::Summary))
+            placeBody(*summary);
         finishPage();
         return context_.page;
     }
 
-private:
+  private:
     void startPage() {
         top_ = margins_.top();
         body_on_page_ = false;
-        if (const Band* header = enabledBand(report_, BandKind::PageHeader)) place(*header);
+        if (const Band* header = enabledBand(report_, BandKind::PageHeader))
+            place(*header);
         if (context_.page == 1) {
-            if (const Band* title = enabledBand(report_, BandKind::Title)) place(*title);
+            if (const Band* title = enabledBand(report_, BandKind::Title))
+                place(*title);
         }
-        if (const Band* columns = enabledBand(report_, BandKind::ColumnHeader)) place(*columns);
+        if (const Band* columns = enabledBand(report_, BandKind::ColumnHeader))
+            place(*columns);
     }
 
     void finishPage() {
@@ -112,9 +118,11 @@ private:
                               band.color());
         }
         for (const auto& printable : band.printables()) {
-            if (!printable->isEnabled()) continue;
+            if (!printable->isEnabled())
+                continue;
             QRect place = printable->geometry();
-            if (printable->alignToBand()) place.moveLeft(alignedLeft(*printable, band_width));
+            if (printable->alignToBand())
+                place.moveLeft(alignedLeft(*printable, band_width));
             place.translate(margins_.left(), top);
             painter_.save();
             printable->paint(painter_, toDevice(place), scale_, context_);
@@ -123,8 +131,10 @@ private:
     }
 
     static int alignedLeft(const Printable& printable, int band_width) {
-        if (printable.alignment() & Qt::AlignRight) return band_width - printable.width();
-        if (printable.alignment() & Qt::AlignHCenter) return (band_width - printable.width()) / 2;
+        if (printable.alignment() & Qt::AlignRight)
+            return band_width - printable.width();
+        if (printable.alignment() & Qt::AlignHCenter)
+            return (band_width - printable.width()) / 2;
         return 0;
     }
 
@@ -136,11 +146,11 @@ private:
     const Report& report_;
     QPagedPaintDevice& device_;
     QPainter& painter_;
-    double scale_;         // device pixels per report pixel
-    QMargins margins_;     // report pixels
+    double scale_;          // device pixels per report pixel
+    QMargins margins_;      // report pixels
     PrintContext context_;  // page number, rows, print time
-    int body_limit_ = 0;   // where the footer begins
-    int top_ = 0;          // next band's top on this page
+    int body_limit_ = 0;    // where the footer begins
+    int top_ = 0;           // next band's top on this page
     bool body_on_page_ = false;
 };
 
@@ -148,9 +158,11 @@ private:
 
 int renderReport(const Report& report, QPagedPaintDevice& device, double printed_at) {
     checkFields(report);
-    if (RowSource* rows = report.rowSource()) rows->first();
+    if (RowSource* rows = report.rowSource())
+        rows->first();
     const bool empty = !report.rowSource() || report.rowSource()->eof();
-    if (empty && !report.printIfEmpty()) return 0;
+    if (empty && !report.printIfEmpty())
+        return 0;
 
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                      report.orientation() == Orientation::Portrait

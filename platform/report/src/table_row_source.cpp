@@ -22,7 +22,8 @@ TableRowSource::TableRowSource(std::vector<TableColumn> columns,
 }
 
 void TableRowSource::next() {
-    if (current_ < rows_.size()) ++current_;
+    if (current_ < rows_.size())
+        ++current_;
 }
 
 bool TableRowSource::hasField(const QString& field) const {
@@ -33,7 +34,8 @@ bool TableRowSource::hasField(const QString& field) const {
 
 std::size_t TableRowSource::column(const QString& field) const {
     for (std::size_t column_idx = 0; column_idx < columns_.size(); ++column_idx) {
-        if (columns_[column_idx].name.compare(field, Qt::CaseInsensitive) == 0) return column_idx;
+        if (columns_[column_idx].name.compare(field, Qt::CaseInsensitive) == 0)
+            return column_idx;
     }
     throw std::out_of_range(QStringLiteral("Campo %1 não encontrado").arg(field).toStdString());
 }
@@ -44,7 +46,8 @@ FieldKind TableRowSource::fieldKind(const QString& field) const {
 
 QVariant TableRowSource::value(const QString& field) const {
     const std::size_t column_idx = column(field);
-    if (eof()) throw std::out_of_range("Não há registro corrente");
+    if (eof())
+        throw std::out_of_range("Não há registro corrente");
     return rows_[current_][column_idx];
 }
 

@@ -6,7 +6,8 @@
 namespace korva::report {
 
 QString valueText(const QString& mask, FieldKind kind, const QVariant& value) {
-    if (value.isNull()) return QString();
+    if (value.isNull())
+        return QString();
     const std::string mask_text = mask.toStdString();
     switch (kind) {
         case FieldKind::Integer:

@@ -23,9 +23,10 @@ using testing::pdfText;
 std::vector<std::vector<QVariant>> materialRows(int count) {
     std::vector<std::vector<QVariant>> rows;
     for (int row_idx = 1; row_idx <= count; ++row_idx) {
-        rows.push_back({QVariant(double(row_idx)),
-                        QVariant(QStringLiteral("Material %1").arg(row_idx, 3, 10, QLatin1Char('0'))),
-                        QVariant(row_idx * 1000.5)});
+        rows.push_back(
+            {QVariant(double(row_idx)),
+             QVariant(QStringLiteral("Material %1").arg(row_idx, 3, 10, QLatin1Char('0'))),
+             QVariant(row_idx * 1000.5)});
     }
     return rows;
 }
@@ -33,7 +34,7 @@ std::vector<std::vector<QVariant>> materialRows(int count) {
 // A listing as the browse windows print it: header with title, column labels, one detail
 // line per row, a summary and a footer with print date and page number.
 class ListingReport : public ::testing::Test {
-protected:
+  protected:
     void build(int row_count) {
         rows = std::make_unique<TableRowSource>(
             std::vector<TableColumn>{{"CODIGO", FieldKind::Integer},
@@ -50,7 +51,8 @@ protected:
         QFont big = title.font();
         big.setPointSize(14);
         title.setFont(big);
-        header.add<Shape>("QRShape1", QRect(0, 50, report.bandWidth(), 2), ShapeKind::HorizontalLine);
+        header.add<Shape>("QRShape1", QRect(0, 50, report.bandWidth(), 2),
+                          ShapeKind::HorizontalLine);
 
         report.addBand(BandKind::Title, "TitleBand1", 20)
             .add<Label>("LabelPeriodo", QRect(1, 2, 300, 16), "Período: dezembro");
@@ -68,10 +70,10 @@ protected:
                        {"Quantidade", "QUANTIDADE", 100, "#,##0.00"}};
         for (const auto& column : printed) {
             const int left = columns.rightmostEdge() ? *columns.rightmostEdge() + 10 : 1;
-            columns.add<Label>(QStringLiteral("L_") + column.field, QRect(left, 2, column.width, 14),
-                               QString::fromUtf8(column.title));
-            detail.add<DataText>(QStringLiteral("T_") + column.field, QRect(left, 0, column.width, 14),
-                                 column.field, column.mask);
+            columns.add<Label>(QStringLiteral("L_") + column.field,
+                               QRect(left, 2, column.width, 14), QString::fromUtf8(column.title));
+            detail.add<DataText>(QStringLiteral("T_") + column.field,
+                                 QRect(left, 0, column.width, 14), column.field, column.mask);
         }
         report.addBand(BandKind::Summary, "SummaryBand1", 20)
             .add<Label>("LabelFim", QRect(1, 4, 200, 14), "Fim da listagem");
@@ -102,18 +104,20 @@ TEST_F(ListingReport, OnePagePrintsTitleLabelsEveryRowAndFooter) {
     ASSERT_EQ(renderTo("one.pdf"), 1);
     ASSERT_EQ(pdfPages(path), 1);
     const QString text = pdfText(path);
-    for (const char* expected : {"Listagem de Materiais", "Período: dezembro", "Código", "Descrição",
-                                 "Quantidade", "Fim da listagem", "KORVA - Sistemas Corporativos",
-                                 "Página: 1"}) {
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    for (const char* expected :
+         {"Listagem de Materiais", "Período: dezembro", "Código", "Descrição", "Quantidade",
+          "Fim da listagem", "KORVA - Sistemas Corporativos", "Página: 1"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
     }
     const char* quantities[] = {"1.000,50", "2.001,00", "3.001,50", "4.002,00", "5.002,50"};
     for (int row_idx = 1; row_idx <= 5; ++row_idx) {
         SCOPED_TRACE(row_idx);
-        const QString line = QStringLiteral("%1 +Material %2 +%3")
-                                 .arg(row_idx)
-                                 .arg(row_idx, 3, 10, QLatin1Char('0'))
-                                 .arg(QRegularExpression::escape(QString::fromUtf8(quantities[row_idx - 1])));
+        const QString line =
+            QStringLiteral("%1 +Material %2 +%3")
+                .arg(row_idx)
+                .arg(row_idx, 3, 10, QLatin1Char('0'))
+                .arg(QRegularExpression::escape(QString::fromUtf8(quantities[row_idx - 1])));
         EXPECT_TRUE(text.contains(QRegularExpression(line))) << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Emissão: ") +
@@ -137,7 +141,8 @@ TEST_F(ListingReport, ManyRowsRunOverPagesWithHeadersAndPageNumbersOnEach) {
         EXPECT_TRUE(text.contains(QStringLiteral("Listagem de Materiais")));
         EXPECT_EQ(text.contains(QStringLiteral("Período: dezembro")), page == 1);
         EXPECT_EQ(text.contains(QStringLiteral("Fim da listagem")), page == pages);
-        rows_seen += static_cast<int>(text.count(QRegularExpression(QStringLiteral("Material \\d{3}"))));
+        rows_seen +=
+            static_cast<int>(text.count(QRegularExpression(QStringLiteral("Material \\d{3}"))));
     }
     EXPECT_EQ(rows_seen, 150);
     const QString all = pdfText(path);
@@ -224,6 +229,21 @@ TEST_F(ListingReport, PrintablesAddedAndRemovedAtRunTime) {
     EXPECT_FALSE(text.contains(QStringLiteral("Código")));
     EXPECT_FALSE(text.contains(QStringLiteral("Fim da listagem")));
     EXPECT_EQ(text.count(QStringLiteral("Material 001")), 1);  // the removed text printed nothing
+}
+
+TEST_F(ListingReport, LogoImageIsPrintedOnEveryPageHeader) {
+    build(100);
+    QImage logo(146, 47, QImage::Format_RGB32);
+    logo.fill(QColor(0x0A, 0x24, 0x6A));
+    report.band(BandKind::PageHeader)->add<Image>("QRImage1", QRect(0, 0, 146, 47), logo);
+    const int pages = renderTo("logo.pdf");
+    ASSERT_GE(pages, 2);
+    // pdfimages lists one line per image drawn, after two heading lines.
+    const QStringList listed = testing::runTool(QStringLiteral("pdfimages"), {"-list", path})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(listed.size(), 2 + pages);
+    EXPECT_TRUE(listed[2].contains(QRegularExpression(QStringLiteral("\\b146 +47\\b"))))
+        << listed[2].toStdString();
 }
 
 TEST_F(ListingReport, UnknownFieldIsRefusedBeforeAnythingIsWritten) {

@@ -25,7 +25,7 @@ using controls::ScopedDialogService;
 using controls::ScriptedDialogService;
 
 class Preview : public ::testing::Test {
-protected:
+  protected:
     Preview() {
         std::vector<std::vector<QVariant>> data;
         for (int row_idx = 1; row_idx <= 200; ++row_idx) {
@@ -40,7 +40,8 @@ protected:
         report.addBand(BandKind::Detail, "DetailBand1", 14)
             .add<DataText>("T_NOME", QRect(1, 0, 200, 14), "NOME");
         report.addBand(BandKind::PageFooter, "QRBand4", 34)
-            .add<SystemData>("QRSysData2", QRect(600, 10, 100, 14), SystemDataKind::PageNumber, "Página: ");
+            .add<SystemData>("QRSysData2", QRect(600, 10, 100, 14), SystemDataKind::PageNumber,
+                             "Página: ");
     }
 
     QToolButton& button(ReportPreview& preview, const char* name) {

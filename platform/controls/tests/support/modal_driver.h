@@ -15,7 +15,8 @@ inline void answerNextModal(std::function<void(QWidget&)> answer) {
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+        if (!modal || !modal->isVisible())
+            return;
         poll->stop();
         poll->deleteLater();
         answer(*modal);

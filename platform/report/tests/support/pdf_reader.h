@@ -13,7 +13,8 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.start(program, arguments);
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
-        return QStringLiteral("<%1 falhou: %2>").arg(program, QString::fromUtf8(tool.readAllStandardError()));
+        return QStringLiteral("<%1 falhou: %2>")
+            .arg(program, QString::fromUtf8(tool.readAllStandardError()));
     }
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
@@ -21,7 +22,8 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
 // The text of one page (from 1), or of every page when `page` is 0; lines keep their layout.
 inline QString pdfText(const QString& path, int page = 0) {
     QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << path << QStringLiteral("-");
     return runTool(QStringLiteral("pdftotext"), arguments);
 }
@@ -32,7 +34,9 @@ inline QString pdfInfo(const QString& path, const QString& key) {
     return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
 }
 
-inline int pdfPages(const QString& path) { return pdfInfo(path, QStringLiteral("Pages")).toInt(); }
+inline int pdfPages(const QString& path) {
+    return pdfInfo(path, QStringLiteral("Pages")).toInt();
+}
 
 // In points: A4 portrait is about 595 x 842.
 inline QSizeF pdfPageSize(const QString& path) {

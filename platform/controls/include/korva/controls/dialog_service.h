@@ -17,13 +17,12 @@ enum class ConfirmButtons { YesNo, YesNoCancel };
 enum class Answer { Yes, No, Cancel };
 
 class DialogService {
-public:
+  public:
     virtual ~DialogService() = default;
 
     // Error, warning or information box with an OK button.
     virtual void showMessage(MessageKind kind, const QString& caption, const QString& text) = 0;
-    virtual Answer confirm(const QString& caption, const QString& text,
-                           ConfirmButtons buttons) = 0;
+    virtual Answer confirm(const QString& caption, const QString& text, ConfirmButtons buttons) = 0;
     // The text typed; `default_value` when the box is cancelled, as the original input box.
     virtual QString inputBox(const QString& title, const QString& prompt,
                              const QString& default_value) = 0;
@@ -43,7 +42,8 @@ public:
     void error(const QString& text, const QString& caption = QStringLiteral("Erro"));
     void warning(const QString& text, const QString& caption = QStringLiteral("Atenção"));
     void information(const QString& text, const QString& caption = QStringLiteral("Informação"));
-    Answer confirmYesNo(const QString& text, const QString& caption = QStringLiteral("Confirmação"));
+    Answer confirmYesNo(const QString& text,
+                        const QString& caption = QStringLiteral("Confirmação"));
     Answer confirmYesNoCancel(const QString& text,
                               const QString& caption = QStringLiteral("Confirmação"));
 };
@@ -53,13 +53,13 @@ DialogService& dialogs();
 
 // Installs `service` for the lifetime of this object, then puts the previous one back.
 class ScopedDialogService {
-public:
+  public:
     explicit ScopedDialogService(DialogService& service);
     ~ScopedDialogService();
     ScopedDialogService(const ScopedDialogService&) = delete;
     ScopedDialogService& operator=(const ScopedDialogService&) = delete;
 
-private:
+  private:
     DialogService* previous_;  // restored on destruction
 };
 

@@ -22,13 +22,13 @@ struct EnterKeyRules {
 // Lives as long as `window` (its parent).
 class EnterMovesFocus : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit EnterMovesFocus(QWidget& window, EnterKeyRules rules = {});
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QWidget& window_;
     EnterKeyRules rules_;
 };

@@ -10,7 +10,7 @@ enum class ModalResult { None, Ok, Cancel };
 
 class ModalWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ModalWindow(QWidget* parent = nullptr);
 
     // Runs until the window closes and returns how it ended.
@@ -22,11 +22,11 @@ public:
     void accept() override { closeWith(ModalResult::Ok); }
     void reject() override { closeWith(ModalResult::Cancel); }
 
-protected:
+  protected:
     // Asked before every close; false keeps the window open (an editor asking to save).
     virtual bool canClose() { return true; }
 
-private:
+  private:
     ModalResult result_ = ModalResult::None;  // None while open
 };
 

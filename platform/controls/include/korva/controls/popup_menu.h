@@ -11,14 +11,27 @@ class QAbstractButton;
 namespace korva::controls {
 
 // The shortcut keys the module's menus use.
-enum class ShortcutKey { None, Ins, AltEnter, CtrlDel, CtrlF, CtrlP, CtrlS, CtrlL, AltF4, Esc, F3, Enter };
+enum class ShortcutKey {
+    None,
+    Ins,
+    AltEnter,
+    CtrlDel,
+    CtrlF,
+    CtrlP,
+    CtrlS,
+    CtrlL,
+    AltF4,
+    Esc,
+    F3,
+    Enter
+};
 
 // Enter means the main Enter key and the keypad's alike.
 QList<QKeySequence> keySequences(ShortcutKey key);
 
 class PopupMenu : public QMenu {
     Q_OBJECT
-public:
+  public:
     // Becomes `window`'s context menu.
     PopupMenu(QWidget& window, const QString& object_name);
 
@@ -29,7 +42,7 @@ public:
                      QAbstractButton& button);
     QAction* addDivider(const QString& object_name);
 
-private:
+  private:
     QWidget& window_;  // owner; its shortcuts reach the items
 };
 

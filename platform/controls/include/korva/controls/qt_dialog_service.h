@@ -7,7 +7,7 @@
 namespace korva::controls {
 
 class QtDialogService : public DialogService {
-public:
+  public:
     void showMessage(MessageKind kind, const QString& caption, const QString& text) override;
     Answer confirm(const QString& caption, const QString& text, ConfirmButtons buttons) override;
     QString inputBox(const QString& title, const QString& prompt,

@@ -22,12 +22,12 @@ struct ShownDialog {
 };
 
 class UnexpectedDialog : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ScriptedDialogService : public DialogService {
-public:
+  public:
     void queueAnswer(Answer answer) { answers_.push_back(answer); }
     // std::nullopt stands for Cancel.
     void queueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
@@ -57,7 +57,7 @@ public:
     QString temporaryFolder() override;
     void beep() override { ++beeps_; }
 
-private:
+  private:
     QString takeFileName(DialogKind dialog, const QString& caption, const QString& filter);
 
     std::deque<Answer> answers_;                 // for confirm() and choosePrinter()

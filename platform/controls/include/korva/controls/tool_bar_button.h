@@ -13,10 +13,10 @@ class QToolButton;
 namespace korva::controls {
 
 struct ToolBarButtonSpec {
-    QString object_name;             // B_Novo, B_Sair...
-    QString caption;                 // with '&' before the mnemonic letter
-    QString hint;                    // shown as tool tip
-    QIcon glyph;                     // optional
+    QString object_name;  // B_Novo, B_Sair...
+    QString caption;      // with '&' before the mnemonic letter
+    QString hint;         // shown as tool tip
+    QIcon glyph;          // optional
     bool glyph_above_caption = false;
     QSize size{67, 26};
 };

@@ -4,7 +4,7 @@
 namespace korva::controls {
 
 class WaitCursor {
-public:
+  public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;

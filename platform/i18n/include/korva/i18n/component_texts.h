@@ -12,12 +12,12 @@
 namespace korva::i18n {
 
 class TranslationFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ComponentTexts {
-public:
+  public:
     ComponentTexts();
 
     // Loads `path` and activates its language at `language_index` (from 0, clamped to the
@@ -36,7 +36,7 @@ public:
     // "traducaodevexpress.ini" in the folder of the running program.
     static QString besideProgramPath();
 
-private:
+  private:
     QHash<QString, QString> built_in_;    // id -> Portuguese text
     QHash<QString, QString> translated_;  // id -> text of the active language
     QString active_language_;             // the section's name; empty while inactive

@@ -9,7 +9,7 @@ namespace korva::i18n {
 
 class LanguageDispatcher : public QObject {
     Q_OBJECT
-public:
+  public:
     // Language 1 is the one the windows are designed in, and the active one at first.
     explicit LanguageDispatcher(QStringList languages = {QStringLiteral("Portuguese"),
                                                          QStringLiteral("Spanish"),
@@ -24,10 +24,10 @@ public:
     // A number outside 1..languageCount() keeps the current language and returns false.
     bool setActiveLanguage(int language);
 
-signals:
+  signals:
     void activeLanguageChanged(int language);
 
-private:
+  private:
     QStringList languages_;  // index 0 is language 1
     int active_ = 1;         // 1-based
 };

@@ -13,7 +13,7 @@
 namespace korva::i18n {
 
 struct GridStyle {
-    QString name;               // cxStyle1...
+    QString name;  // cxStyle1...
     QColor background;
     QColor text;                // invalid: the palette's window text
     std::optional<QFont> font;  // empty: the grid's own font
@@ -21,18 +21,28 @@ struct GridStyle {
 
 // What a style sheet gives a style to.
 enum class StyleRole {
-    Content, ContentEven, ContentOdd, InactiveSelection, Selection, Footer, Group, GroupByBox,
-    Header, Indicator, Preview, BandHeader
+    Content,
+    ContentEven,
+    ContentOdd,
+    InactiveSelection,
+    Selection,
+    Footer,
+    Group,
+    GroupByBox,
+    Header,
+    Indicator,
+    Preview,
+    BandHeader
 };
 
 struct StyleSheet {
-    QString name;                       // Default, Default2
-    QString caption;                    // "Windows Standard"
-    QHash<StyleRole, QString> styles;   // role -> style name; a role it lacks has no style
+    QString name;                      // Default, Default2
+    QString caption;                   // "Windows Standard"
+    QHash<StyleRole, QString> styles;  // role -> style name; a role it lacks has no style
 };
 
 class StyleRepository {
-public:
+  public:
     StyleRepository(std::vector<GridStyle> styles, std::vector<StyleSheet> sheets);
 
     // Throw std::out_of_range for an unknown name.
@@ -43,7 +53,7 @@ public:
 
     const std::vector<GridStyle>& styles() const { return styles_; }
 
-private:
+  private:
     std::vector<GridStyle> styles_;
     std::vector<StyleSheet> sheets_;
 };

@@ -16,10 +16,9 @@ namespace korva::i18n {
 
 class WindowTranslation : public QObject {
     Q_OBJECT
-public:
+  public:
     // Becomes a child of `window`, so it goes with it.
-    WindowTranslation(QWidget& window, LanguageDispatcher& dispatcher,
-                      const QString& object_name);
+    WindowTranslation(QWidget& window, LanguageDispatcher& dispatcher, const QString& object_name);
 
     // `property` is "Caption" (the text, title or window title, whichever the component
     // shows), "Hint" (the tool tip) or a Qt property name. `texts` are in language order;
@@ -36,7 +35,7 @@ public:
 
     static bool isTranslatable(const QString& property);
 
-private:
+  private:
     struct Entry {
         QString component;  // objectName; the window's own name means the window
         QString property;   // as added

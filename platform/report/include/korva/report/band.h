@@ -15,7 +15,7 @@ namespace korva::report {
 enum class BandKind { Title, PageHeader, ColumnHeader, Detail, Summary, PageFooter };
 
 class Band {
-public:
+  public:
     Band(BandKind kind, QString object_name, int height);
 
     BandKind kind() const { return kind_; }
@@ -43,10 +43,10 @@ public:
     // The right edge of the rightmost printable; empty for an empty band.
     std::optional<int> rightmostEdge() const;
 
-private:
+  private:
     BandKind kind_;
     QString object_name_;
-    int height_;     // report pixels
+    int height_;  // report pixels
     QColor color_;
     bool enabled_ = true;
     std::vector<std::unique_ptr<Printable>> printables_;  // in the order added

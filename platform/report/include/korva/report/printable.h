@@ -20,7 +20,7 @@ struct PrintContext {
 };
 
 class Printable {
-public:
+  public:
     Printable(QString object_name, QRect geometry);
     virtual ~Printable() = default;
     Printable(const Printable&) = delete;
@@ -37,7 +37,9 @@ public:
 
     // Horizontal alignment of the contents within the printable.
     Qt::Alignment alignment() const { return alignment_; }
-    void setAlignment(Qt::Alignment alignment) { alignment_ = alignment & Qt::AlignHorizontal_Mask; }
+    void setAlignment(Qt::Alignment alignment) {
+        alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    }
     // Placed against the band's edge its alignment names (right, centre or left).
     bool alignToBand() const { return align_to_band_; }
     void setAlignToBand(bool align) { align_to_band_ = align; }
@@ -52,10 +54,10 @@ public:
     virtual void paint(QPainter& painter, const QRectF& area, double scale,
                        const PrintContext& context) const = 0;
 
-protected:
+  protected:
     void paintText(QPainter& painter, const QRectF& area, const QString& text) const;
 
-private:
+  private:
     QString object_name_;
     QRect geometry_;
     Qt::Alignment alignment_ = Qt::AlignLeft;

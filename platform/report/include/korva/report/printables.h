@@ -8,20 +8,20 @@
 namespace korva::report {
 
 class Label : public Printable {
-public:
+  public:
     Label(QString object_name, QRect geometry, QString caption);
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption) { caption_ = caption; }
     void paint(QPainter& painter, const QRectF& area, double scale,
                const PrintContext& context) const override;
 
-private:
+  private:
     QString caption_;
 };
 
 // A field of the current row, through a display mask when it has one, else as the field shows it.
 class DataText : public Printable {
-public:
+  public:
     DataText(QString object_name, QRect geometry, QString field, QString mask = {});
     const QString& field() const { return field_; }
     const QString& mask() const { return mask_; }
@@ -30,7 +30,7 @@ public:
     void paint(QPainter& painter, const QRectF& area, double scale,
                const PrintContext& context) const override;
 
-private:
+  private:
     QString field_;
     QString mask_;
 };
@@ -38,26 +38,26 @@ private:
 enum class ShapeKind { HorizontalLine, VerticalLine, Rectangle };
 
 class Shape : public Printable {
-public:
+  public:
     Shape(QString object_name, QRect geometry, ShapeKind kind, int pen_width = 1);
     ShapeKind kind() const { return kind_; }
     void paint(QPainter& painter, const QRectF& area, double scale,
                const PrintContext& context) const override;
 
-private:
+  private:
     ShapeKind kind_;
     int pen_width_;  // report pixels
 };
 
 class Image : public Printable {
-public:
+  public:
     Image(QString object_name, QRect geometry, QImage picture = {}, bool stretch = true);
     const QImage& picture() const { return picture_; }
     void setPicture(const QImage& picture) { picture_ = picture; }
     void paint(QPainter& painter, const QRectF& area, double scale,
                const PrintContext& context) const override;
 
-private:
+  private:
     QImage picture_;  // empty: nothing printed
     bool stretch_;    // fill the area; otherwise keep the picture's proportions
 };
@@ -66,14 +66,14 @@ enum class SystemDataKind { DateTime, Date, Time, PageNumber };
 
 // Data of the print itself, after an optional text ("Página: 3").
 class SystemData : public Printable {
-public:
+  public:
     SystemData(QString object_name, QRect geometry, SystemDataKind kind, QString text = {});
     SystemDataKind kind() const { return kind_; }
     QString text(const PrintContext& context) const;
     void paint(QPainter& painter, const QRectF& area, double scale,
                const PrintContext& context) const override;
 
-private:
+  private:
     SystemDataKind kind_;
     QString text_;
 };

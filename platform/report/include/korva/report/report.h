@@ -14,14 +14,14 @@ namespace korva::report {
 class RowSource;
 
 class ReportError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 enum class Orientation { Portrait, Landscape };
 
 class Report {
-public:
+  public:
     explicit Report(QString object_name = {});
 
     const QString& objectName() const { return object_name_; }
@@ -51,13 +51,13 @@ public:
     Printable* findPrintable(const QString& object_name) const;
     const std::vector<std::unique_ptr<Band>>& bands() const { return bands_; }
 
-private:
+  private:
     QString object_name_;
     QString title_;
     Orientation orientation_ = Orientation::Portrait;
     QMarginsF margins_{10, 10, 10, 10};
     bool print_if_empty_ = false;
-    RowSource* rows_ = nullptr;               // not owned
+    RowSource* rows_ = nullptr;                 // not owned
     std::vector<std::unique_ptr<Band>> bands_;  // in the order added
 };
 

@@ -13,7 +13,7 @@ class Report;
 
 class ReportPreview : public controls::ModalWindow {
     Q_OBJECT
-public:
+  public:
     explicit ReportPreview(const Report& report, QWidget* parent = nullptr);
 
     QPrintPreviewWidget& pages() { return *pages_; }
@@ -25,7 +25,7 @@ public:
     // Asks for the file through the dialog service, then writes the PDF.
     void saveAsPdf();
 
-private:
+  private:
     void paintPages(QPrinter* preview_printer);
 
     const Report& report_;

@@ -10,7 +10,7 @@ namespace korva::report {
 enum class FieldKind { Text, Integer, Float, DateTime };
 
 class RowSource {
-public:
+  public:
     virtual ~RowSource() = default;
 
     virtual void first() = 0;

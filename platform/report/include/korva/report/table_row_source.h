@@ -13,7 +13,7 @@ struct TableColumn {
 };
 
 class TableRowSource : public RowSource {
-public:
+  public:
     // Every row has one value per column; throws std::invalid_argument otherwise.
     TableRowSource(std::vector<TableColumn> columns, std::vector<std::vector<QVariant>> rows);
 
@@ -27,7 +27,7 @@ public:
     QVariant value(const QString& field) const override;
     QString displayText(const QString& field) const override;
 
-private:
+  private:
     std::size_t column(const QString& field) const;  // throws for an unknown field
 
     std::vector<TableColumn> columns_;
