@@ -41,6 +41,7 @@ struct DemoEmployee {
     std::string user;   // USERNAME, upper case
     int company = 0;
     int cost_object = 0;
+    bool requisitions = true;  // false for the buyer, who has no right to requisition
 };
 
 struct DemoStock {
@@ -61,7 +62,7 @@ struct DemoModel {
 
     std::vector<DemoCompany> companies;
     std::vector<DemoMaterial> materials;
-    std::vector<DemoEmployee> employees;  // the ones who requisition
+    std::vector<DemoEmployee> employees;  // employees with a user name
     std::map<int, std::vector<int>> staff;  // company -> every employee code
     std::vector<int> active_cost_objects;
     std::vector<int> customers;

@@ -88,9 +88,10 @@ void addPeople(DemoModel& model) {
                        flag(employee.delete_others), flag(employee.change_attended),
                        flag(employee.change_account), flag(employee.customer_return)});
         model.staff[employee.company].push_back(employee.code);
-        if (employee.user && std::string_view(employee.user) != "COMPRADOR") {
+        if (employee.user) {
             model.employees.push_back({employee.code, employee.user, employee.company,
-                                       employee.cost_object});
+                                       employee.cost_object,
+                                       std::string_view(employee.user) != "COMPRADOR"});
         }
     }
 

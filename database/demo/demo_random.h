@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace korva::database::demo {
 
@@ -29,9 +28,6 @@ public:
     std::size_t skewed(std::size_t size) {
         const double u = unit();
         return static_cast<std::size_t>(static_cast<double>(size) * u * u * u);
-    }
-    template <class T> const T& pick(std::span<const T> items) {
-        return items[next() % items.size()];
     }
 
 private:

@@ -99,7 +99,9 @@ public:
         for (const DemoCompany& company : model_.companies) {
             std::set<int> cost_objects;
             for (const DemoEmployee& employee : model_.employees) {
-                if (employee.company == company.code) cost_objects.insert(employee.cost_object);
+                if (employee.company == company.code && employee.requisitions) {
+                    cost_objects.insert(employee.cost_object);
+                }
             }
             std::set<int> stocked;
             for (const int store : company.stores) {
@@ -156,7 +158,9 @@ private:
         const DemoCompany& company = model_.company(roll < 0.6 ? 1 : (roll < 0.85 ? 2 : 3));
         std::vector<const DemoEmployee*> requesters;
         for (const DemoEmployee& employee : model_.employees) {
-            if (employee.company == company.code) requesters.push_back(&employee);
+            if (employee.company == company.code && employee.requisitions) {
+                requesters.push_back(&employee);
+            }
         }
         const DemoEmployee& requester =
             with_items ? *requesters[random.next() % requesters.size()] : model_.employeeOf("DEMO");
