@@ -40,21 +40,17 @@ std::shared_ptr<const Dictionary> Dictionary::load(const Connection& connection)
             return found->second;
         }
     }
-    auto dictionary = std::make_shared<Dictionary>();
-    // Read in one transaction, so a DDL committed meanwhile cannot tear the snapshot.
-    const bool own_transaction = !connection.inTransaction();
-    if (own_transaction)
-        connection.exec("BEGIN");
-    try {
-        dictionary->version_ = readDictionaryVersion(connection);
+    // No transaction of our own: this may run inside a routine while a statement is writing.
+    // Every DDL bumps the version in its own transaction, so an unchanged version after the
+    // reads means that no DDL tore them.
+    std::shared_ptr<Dictionary> dictionary;
+    for (std::int64_t before = version;; before = dictionary->version_) {
+        dictionary = std::make_shared<Dictionary>();
         dictionary->read(connection);
-    } catch (...) {
-        if (own_transaction)
-            connection.rollbackQuietly();
-        throw;
+        dictionary->version_ = readDictionaryVersion(connection);
+        if (dictionary->version_ == before)
+            break;
     }
-    if (own_transaction)
-        connection.exec("COMMIT");
     const std::lock_guard lock(cache.mutex);
     auto& slot = cache.by_database[database_id];
     if (!slot || slot->version() < dictionary->version())
