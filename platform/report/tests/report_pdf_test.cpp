@@ -141,6 +141,20 @@ TEST_F(ListingReport, ManyRowsRunOverPagesWithHeadersAndPageNumbersOnEach) {
         EXPECT_TRUE(text.contains(QStringLiteral("Listagem de Materiais")));
         EXPECT_EQ(text.contains(QStringLiteral("Período: dezembro")), page == 1);
         EXPECT_EQ(text.contains(QStringLiteral("Fim da listagem")), page == pages);
+        // Rows stop above the footer, which sits on the bottom margin (10 mm = 28.3 points).
+        double rows_bottom = 0;
+        double footer_top = 0;
+        double footer_bottom = 0;
+        for (const testing::PdfWord& word : testing::pdfWords(path, page)) {
+            if (word.text == QStringLiteral("Material"))
+                rows_bottom = std::max(rows_bottom, word.box.bottom());
+            if (word.text == QStringLiteral("KORVA")) {
+                footer_top = word.box.top();
+                footer_bottom = word.box.bottom();
+            }
+        }
+        EXPECT_GT(footer_top, rows_bottom);
+        EXPECT_LT(footer_bottom, 841.9 - 28.3);
         rows_seen +=
             static_cast<int>(text.count(QRegularExpression(QStringLiteral("Material \\d{3}"))));
     }

@@ -1,7 +1,10 @@
 // Reads a PDF back with poppler's command-line tools, as a person checking a printout would.
 #pragma once
 
+#include <vector>
+
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -26,6 +29,29 @@ inline QString pdfText(const QString& path, int page = 0) {
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << path << QStringLiteral("-");
     return runTool(QStringLiteral("pdftotext"), arguments);
+}
+
+struct PdfWord {
+    QString text;
+    QRectF box;  // points from the page's top-left corner
+};
+
+// The words of one page (from 1) with their boxes.
+inline std::vector<PdfWord> pdfWords(const QString& path, int page) {
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {"-bbox", "-f", QString::number(page), "-l",
+                                              QString::number(page), path, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto found = match.next();
+        const QPointF top_left(found.captured(1).toDouble(), found.captured(2).toDouble());
+        const QPointF bottom_right(found.captured(3).toDouble(), found.captured(4).toDouble());
+        words.push_back({found.captured(5), QRectF(top_left, bottom_right)});
+    }
+    return words;
 }
 
 inline QString pdfInfo(const QString& path, const QString& key) {
