@@ -170,6 +170,16 @@ TEST_F(TranslatorSqliteTest, QueriesReturnOracleRows) {
          "korva_ger.objeto_custo o where i.codigo_material = m.codigo_material and "
          "i.codigo_objeto_custo = o.codigo_objeto_custo (+) and i.numero_requisicao = 1 order by 1",
          {{"1", "Parafuso", "Manutenção"}, {"2", "porca", "NULL"}}},
+        {"outer join to constants only keeps every row once",
+         "select r.numero_requisicao, t.descricao from korva_mat.requisicao r, korva_mat.tipo_movimentacao t "
+         "where t.classificacao(+) = 'X' order by 1",
+         {{"1", "NULL"}, {"2", "NULL"}, {"3", "NULL"}}},
+        {"ANSI left join", "select r.numero_requisicao, c.razao_social from korva_mat.requisicao r "
+         "left join korva_fin.cliente c on c.codigo_cliente = r.codigo_cliente order by 1",
+         {{"1", "Cliente Sete"}, {"2", "NULL"}, {"3", "NULL"}}},
+        {"first row of a scalar subquery",
+         "select (select m.nome from korva_mat.material m where m.codigo_material > 1 and rownum = 1) from dual",
+         {{"porca"}}},
         {"NULLs last ascending", "select r.numero_requisicao from korva_mat.requisicao r order by r.data",
          {{"1"}, {"2"}, {"3"}}},
         {"NULLs first descending", "select r.numero_requisicao from korva_mat.requisicao r order by r.data desc",
@@ -258,6 +268,14 @@ TEST_F(TranslatorSqliteTest, RequisitionListStatement) {
             ADD_FAILURE() << error.what();
         }
     }
+}
+
+TEST_F(TranslatorSqliteTest, InsertFromAQueryTakesTheDefaults) {
+    run("insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, solicitante) "
+        "select 2026, i.codigo_material + 10, 'DUDA' from korva_mat.item_requisicao i where i.numero_requisicao = 1");
+    EXPECT_EQ(run("select numero_requisicao, id_requisicao, usuario_criacao, nvl2(data_criacao, 'sim', 'não') "
+                  "from korva_mat.requisicao where ano_requisicao = 2026 order by 1"),
+              (Rows{{"11", "4", "ANA", "sim"}, {"12", "5", "ANA", "sim"}}));
 }
 
 TEST_F(TranslatorSqliteTest, InvalidNumberTextRaisesOracleError) {
