@@ -9,7 +9,6 @@ namespace korva::dataset {
 
 class Field;
 class Query;
-enum class DataSetState;
 
 enum class DataEventKind {
     Opened,          // the data set was opened
