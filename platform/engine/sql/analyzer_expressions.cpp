@@ -10,15 +10,18 @@ namespace korva::sql {
 using engine::EngineError;
 namespace ora = engine::ora;
 
-bool Analyzer::Impl::routineColumn(const ColumnExpr& c, Typed& typed) {
-    // A function without arguments may be called without parentheses: KORVA.PKG_KORVA.GET_EMPRESA.
-    std::string qualified;
-    for (const auto& part : c.name.parts) {
+const engine::Routine* Analyzer::Impl::findRoutine(const QualifiedName& name) const {
+    std::string qualified = name.parts.size() == 1 ? catalog_.currentSchema() : std::string();
+    for (const auto& part : name.parts) {
         if (!qualified.empty()) qualified += '.';
         qualified += part.name;
     }
-    if (c.name.parts.size() == 1) qualified = catalog_.currentSchema() + "." + qualified;
-    const engine::Routine* found = catalog_.findRoutine(qualified);
+    return catalog_.findRoutine(qualified);
+}
+
+bool Analyzer::Impl::routineColumn(const ColumnExpr& c, Typed& typed) {
+    // A function without arguments may be called without parentheses: KORVA.PKG_KORVA.GET_EMPRESA.
+    const engine::Routine* found = findRoutine(c.name);
     if (!found || found->procedure || found->min_args > 0) return false;
     a_->calls[&c] = FunctionCall{Builtin::Routine, found->name};
     typed.type = dataType(found->result);
@@ -371,13 +374,7 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
 }
 
 auto Analyzer::Impl::routine(const FunctionExpr& f) -> Typed {
-    std::string qualified;
-    for (const auto& part : f.name.parts) {
-        if (!qualified.empty()) qualified += '.';
-        qualified += part.name;
-    }
-    if (f.name.parts.size() == 1) qualified = catalog_.currentSchema() + "." + qualified;
-    const engine::Routine* found = catalog_.findRoutine(qualified);
+    const engine::Routine* found = findRoutine(f.name);
     if (!found || found->procedure) invalidIdentifier(quotedName(f.name));
     const int arg_count = static_cast<int>(f.args.size());
     if (f.star || f.distinct || f.over || arg_count < found->min_args ||

@@ -89,6 +89,8 @@ private:
                     std::vector<const Expr*>& join_conditions);
     void expandStar(const StarExpr& star, CoreInfo& info);
     Typed column(const ColumnExpr& c);
+    // The routine a name calls: qualified as written, or in the current schema.
+    const engine::Routine* findRoutine(const QualifiedName& name) const;
     bool routineColumn(const ColumnExpr& c, Typed& typed);
     Typed function(const FunctionExpr& f);
     Typed routine(const FunctionExpr& f);
