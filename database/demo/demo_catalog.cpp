@@ -26,14 +26,14 @@ constexpr Family kFamilies[] = {
     {9, "Limpeza e higiene", false, true},          {10, "Matéria-prima", false, false},
 };
 
-// A material's name is noun + spec + finish, so every group yields 54 distinct names.
+// A material's name is noun + size + finish, so every group yields 54 distinct names.
 struct Group {
     int family;
     int code;
     const char* name;
     const char* unit;
     const char* nouns[3];
-    const char* specs[6];
+    const char* sizes[6];
     const char* finishes[3];
     double price;
     const char* equivalent_unit;  // nullptr: none
@@ -168,7 +168,7 @@ void addMaterials(DemoModel& model) {
         const Group& group = kGroups[static_cast<std::size_t>(index) % kGroupCount];
         const int variant = index / static_cast<int>(kGroupCount);
         const std::string name = std::string(group.nouns[variant % 3]) + " " +
-                                 group.specs[(variant / 3) % 6] + " " + group.finishes[(variant / 18) % 3];
+                                 group.sizes[(variant / 3) % 6] + " " + group.finishes[(variant / 18) % 3];
         DemoMaterial material;
         material.code = 10001 + index;
         material.family = group.family;
