@@ -145,6 +145,8 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
         }
         if (!target.position) {
             if (!simple) {
+                // A set operation sorts by its result columns only.
+                if (e.kind == ExprKind::Column) invalidIdentifier(quotedName(e.as<ColumnExpr>().name));
                 throw EngineError(1785,
                                   "ORDER BY item must be the number of a SELECT-list expression");
             }
