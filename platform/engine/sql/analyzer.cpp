@@ -21,7 +21,7 @@ std::size_t Source::columnCount() const {
 ResultColumn Source::columnAt(std::size_t index) const {
     if (!relation) return columns[index];
     const CatalogColumn& column = relation->columns[index];
-    return ResultColumn{column.name, column.type, column.length};
+    return ResultColumn{column.name, column.type, column.length, {}};
 }
 
 std::optional<std::size_t> Source::findColumn(const std::string& column_name) const {
@@ -282,6 +282,9 @@ std::vector<ResultColumn> Analyzer::Impl::core(const SelectCore& c) {
         }
         output.result.type = typed.type;
         output.result.length = typed.length;
+        if (item.expr->kind == ExprKind::Parameter && typed.type == DataType::Unknown) {
+            output.result.parameter = item.expr->as<ParameterExpr>().name;
+        }
         info.outputs.push_back(std::move(output));
     }
     for (const auto& group : c.group_by) expr(*group);

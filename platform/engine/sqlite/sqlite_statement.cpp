@@ -24,6 +24,20 @@ ColumnType columnTypeOf(sql::DataType type) {
     }
 }
 
+ColumnType columnTypeOfValue(const Value& value) {
+    switch (value.type()) {
+        case ValueType::Integer:
+        case ValueType::Float:
+            return ColumnType::Number;
+        case ValueType::DateTime:
+            return ColumnType::Date;
+        case ValueType::Blob:
+            return ColumnType::Blob;
+        default:
+            return ColumnType::Text;
+    }
+}
+
 // A column read as the query's result type says: dates become date-time values.
 Value resultValue(const Value& stored, ColumnType type) {
     if (type == ColumnType::Date && stored.isNumber())
@@ -100,6 +114,14 @@ void SqliteStatement::execute() {
 }
 
 void SqliteStatement::runQuery() {
+    // Oracle types a bare bind variable in the select list by the value bound to it.
+    const auto& results = translated_.translation->columns;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        if (results[column].parameter.empty()) continue;
+        const auto bound = values_.find(results[column].parameter);
+        columns_[column].type = bound == values_.end() ? ColumnType::Text
+                                                       : columnTypeOfValue(bound->second);
+    }
     database_.run(backendStatement(), translated_.translation->backend, values_,
                   [&](const PreparedStatement& row) {
                       std::vector<Value> values;
