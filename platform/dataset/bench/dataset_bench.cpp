@@ -1,0 +1,253 @@
+// Benchmarks of the dataset layer against the same work done with the engine alone: walking a
+// large query, and writing cached changes through an update object.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "korva/dataset/database.h"
+#include "korva/dataset/query.h"
+#include "korva/dataset/update_sql.h"
+#include "korva/engine/admin.h"
+#include "korva/engine/database.h"
+
+namespace fs = std::filesystem;
+using korva::engine::Value;
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kChanges = 1'000;
+
+// 15 columns: 6 numbers, 5 texts, 4 dates.
+const char* kWalkSql =
+    "SELECT ID, QUANTIDADE, PRECO, DESCONTO, CODIGO_GRUPO, PESO, NOME, DESCRICAO, UNIDADE, "
+    "MARCA, OBSERVACAO, DATA_CADASTRO, DATA_ALTERACAO, DATA_VALIDADE, DATA_COMPRA FROM PRODUTO";
+const char* kChangeRowsSql = "SELECT * FROM PRODUTO WHERE ID <= 1000 ORDER BY ID";
+const char* kUpdateSql = "UPDATE PRODUTO SET PRECO = :PRECO WHERE ID = :OLD_ID";
+
+// One database file for the whole run: filling 100,000 rows and hashing the first user's
+// password are too slow to repeat per benchmark.
+class Fixture {
+  public:
+    static Fixture& instance() {
+        static Fixture fixture;
+        return fixture;
+    }
+
+    korva::dataset::Database& database() { return *database_; }
+    korva::engine::Database& engine() { return database_->engine(); }
+
+    ~Fixture() {
+        database_.reset();
+        fs::remove_all(directory_);
+    }
+
+  private:
+    Fixture() {
+        directory_ = fs::temp_directory_path() / ("korva_dataset_bench_" + std::to_string(::getpid()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        const std::string path = (directory_ / "bench.db").string();
+        korva::engine::createDatabaseFile(path, "Admin", "segredo");
+        database_ = std::make_unique<korva::dataset::Database>("Data_Base");
+        database_->setParams(korva::engine::ConnectParams::parse(
+            "DRIVER=SQLITE\nSERVER NAME=" + path + "\nUSER NAME=ADMIN\nPASSWORD=segredo"));
+        database_->open();
+        fill(database_->engine());
+    }
+
+    static void fill(korva::engine::Database& db) {
+        db.execute(
+            "CREATE TABLE PRODUTO (ID NUMBER(10) NOT NULL PRIMARY KEY, QUANTIDADE NUMBER(10), "
+            "PRECO NUMBER(12,2), DESCONTO NUMBER(5,2), CODIGO_GRUPO NUMBER(6), PESO NUMBER(10,3), "
+            "NOME VARCHAR2(40), DESCRICAO VARCHAR2(80), UNIDADE VARCHAR2(3), MARCA VARCHAR2(30), "
+            "OBSERVACAO VARCHAR2(200), DATA_CADASTRO DATE, DATA_ALTERACAO DATE, "
+            "DATA_VALIDADE DATE, DATA_COMPRA DATE)");
+        db.startTransaction();
+        const auto insert = db.prepare(
+            "INSERT INTO PRODUTO VALUES (:ID, :QTD, :PRECO, :DESC, :GRUPO, :PESO, :NOME, :DESCR, "
+            ":UN, :MARCA, :OBS, :D1, :D2, :D3, :D4)");
+        for (int id = 1; id <= kRows; ++id) {
+            const std::string n = std::to_string(id);
+            insert->bind("ID", Value::integer(id));
+            insert->bind("QTD", Value::integer(id % 500));
+            insert->bind("PRECO", Value::real((id % 10000) / 4.0));
+            // some nulls, as real tables have them
+            insert->bind("DESC", id % 5 == 0 ? Value() : Value::real((id % 30) / 2.0));
+            insert->bind("GRUPO", Value::integer(1 + id % 120));
+            insert->bind("PESO", Value::real((id % 7000) / 8.0));
+            insert->bind("NOME", Value::text("Produto " + n));
+            insert->bind("DESCR", Value::text("Descrição longa do produto de número " + n));
+            insert->bind("UN", Value::text(id % 2 == 0 ? "UN" : "KG"));
+            insert->bind("MARCA", Value::text("Marca " + std::to_string(id % 300)));
+            insert->bind("OBS", id % 3 == 0 ? Value() : Value::text("Observação do cadastro " + n));
+            insert->bind("D1", Value::dateTime(44000.0 + id % 1500));
+            insert->bind("D2", Value::dateTime(45000.0 + id % 700 + 0.5));
+            insert->bind("D3", id % 4 == 0 ? Value() : Value::dateTime(46000.0 + id % 900));
+            insert->bind("D4", Value::dateTime(44500.0 + id % 1100 + 0.25));
+            insert->execute();
+        }
+        db.commit();
+    }
+
+    fs::path directory_;
+    std::unique_ptr<korva::dataset::Database> database_;
+};
+
+void BM_Walk_Dataset(benchmark::State& state) {
+    Fixture::instance();
+    std::size_t values = 0;
+    for (auto _ : state) {
+        korva::dataset::Query query;
+        query.setSqlText(kWalkSql);
+        query.open();
+        for (query.first(); !query.eof(); query.next()) {
+            for (const auto& field : query.fields()) {
+                benchmark::DoNotOptimize(field->value());
+                ++values;
+            }
+        }
+        query.close();
+    }
+    state.counters["values/iter"] =
+        benchmark::Counter(static_cast<double>(values), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Walk_Dataset)->Unit(benchmark::kMillisecond);
+
+// Open and close only: how much of the walk is reading the rows into the query.
+void BM_Walk_DatasetOpenOnly(benchmark::State& state) {
+    Fixture::instance();
+    for (auto _ : state) {
+        korva::dataset::Query query;
+        query.setSqlText(kWalkSql);
+        query.open();
+        benchmark::DoNotOptimize(query.recordCount());
+        query.close();
+    }
+}
+BENCHMARK(BM_Walk_DatasetOpenOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Walk_Engine(benchmark::State& state) {
+    korva::engine::Database& db = Fixture::instance().engine();
+    std::size_t values = 0;
+    for (auto _ : state) {
+        const auto statement = db.prepare(kWalkSql);
+        statement->execute();
+        const std::size_t columns = statement->columns().size();
+        while (statement->next()) {
+            for (std::size_t column = 0; column < columns; ++column) {
+                benchmark::DoNotOptimize(statement->value(column));
+                ++values;
+            }
+        }
+    }
+    state.counters["values/iter"] =
+        benchmark::Counter(static_cast<double>(values), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Walk_Engine)->Unit(benchmark::kMillisecond);
+
+// A price that differs from the stored one on every pass, so each pass really writes.
+Value priceFor(std::int64_t pass, int row) {
+    return Value::real(static_cast<double>(pass % 1000) + row / 100.0 + 0.01);
+}
+
+// Edits and posts 1,000 rows into the cache, then applies and commits them. Opening the query
+// is left out of the time: the engine side has no counterpart for it. The figure depends on
+// the heap: after the walks have freed their large blocks, glibc stops returning memory to the
+// system, and this run gets several times faster than when it runs alone.
+void BM_CachedUpdates_Dataset(benchmark::State& state) {
+    Fixture& fixture = Fixture::instance();
+    korva::dataset::UpdateSql updates;
+    updates.setModifySql({kUpdateSql});
+    std::int64_t pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        korva::dataset::Query query;
+        query.setSqlText(kChangeRowsSql);
+        query.setCachedUpdates(true);
+        query.setUpdateObject(&updates);
+        query.open();
+        korva::dataset::Field& price = query.fieldByName("PRECO");
+        ++pass;
+        state.ResumeTiming();
+
+        int row = 0;
+        for (query.first(); !query.eof(); query.next()) {
+            query.edit();
+            price.setValue(priceFor(pass, ++row));
+            query.post();
+        }
+        fixture.database().startTransaction();
+        query.applyUpdates();
+        fixture.database().commit();
+        query.commitUpdates();
+
+        state.PauseTiming();
+        if (row != kChanges)
+            state.SkipWithError("wrong number of rows");
+        query.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CachedUpdates_Dataset)->Unit(benchmark::kMillisecond);
+
+// Only applyUpdates + commitUpdates in the transaction: the part that talks to the engine.
+void BM_CachedUpdates_DatasetApplyOnly(benchmark::State& state) {
+    Fixture& fixture = Fixture::instance();
+    korva::dataset::UpdateSql updates;
+    updates.setModifySql({kUpdateSql});
+    std::int64_t pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        korva::dataset::Query query;
+        query.setSqlText(kChangeRowsSql);
+        query.setCachedUpdates(true);
+        query.setUpdateObject(&updates);
+        query.open();
+        korva::dataset::Field& price = query.fieldByName("PRECO");
+        ++pass;
+        int row = 0;
+        for (query.first(); !query.eof(); query.next()) {
+            query.edit();
+            price.setValue(priceFor(pass, ++row));
+            query.post();
+        }
+        state.ResumeTiming();
+
+        fixture.database().startTransaction();
+        query.applyUpdates();
+        fixture.database().commit();
+        query.commitUpdates();
+
+        state.PauseTiming();
+        query.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CachedUpdates_DatasetApplyOnly)->Unit(benchmark::kMillisecond);
+
+void BM_CachedUpdates_Engine(benchmark::State& state) {
+    korva::engine::Database& db = Fixture::instance().engine();
+    std::int64_t pass = 0;
+    for (auto _ : state) {
+        ++pass;
+        db.startTransaction();
+        const auto update = db.prepare(kUpdateSql);
+        for (int row = 1; row <= kChanges; ++row) {
+            update->bind("PRECO", priceFor(pass, row));
+            update->bind("OLD_ID", Value::integer(row));
+            update->execute();
+            if (update->rowsAffected() != 1)
+                state.SkipWithError("update missed its row");
+        }
+        db.commit();
+    }
+}
+BENCHMARK(BM_CachedUpdates_Engine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
