@@ -24,8 +24,8 @@ void Query::applyUpdates() {
         throw DatasetError("O conjunto de dados não tem objeto de atualização");
     }
     // the cache is only read here, so a failure leaves everything to retry after a rollback
-    engine::Database& engine = database_->engine();
-    for (const PendingChange& change : pending_) update_object_->apply(engine, change, fields_);
+    UpdateRun run(*update_object_, database_->engine());
+    for (const PendingChange& change : pending_) run.apply(change, fields_);
 }
 
 void Query::commitUpdates() {

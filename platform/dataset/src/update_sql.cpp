@@ -36,30 +36,47 @@ void UpdateSql::setSql(UpdateKind kind, std::vector<std::string> lines) {
 
 void UpdateSql::apply(engine::Database& database, const PendingChange& change,
                       const std::vector<std::unique_ptr<Field>>& fields) const {
-    const std::string text = joinLines(sql(change.kind));
-    const std::string keyword = leadingKeyword(text);
-    if (keyword.empty())
+    UpdateRun(*this, database).apply(change, fields);
+}
+
+UpdateRun::Prepared& UpdateRun::prepared(UpdateKind kind) {
+    Prepared& entry = prepared_[static_cast<int>(kind)];
+    if (!entry.ready) {
+        const std::string text = joinLines(update_sql_.sql(kind));
+        entry.keyword = leadingKeyword(text);
+        if (!entry.keyword.empty())
+            entry.statement = database_.prepare(text);
+        entry.ready = true;
+    }
+    return entry;
+}
+
+void UpdateRun::apply(const PendingChange& change,
+                      const std::vector<std::unique_ptr<Field>>& fields) {
+    Prepared& entry = prepared(change.kind);
+    if (!entry.statement)
         return;  // only comments: the row lives in memory only
 
-    const auto statement = database.prepare(text);
+    engine::Statement& statement = *entry.statement;
+    statement.clearBindings();
     // a deleted row has no new values: its own names mean the values it had
     const std::vector<engine::Value>& current =
         change.kind == UpdateKind::Delete ? change.old_values : change.new_values;
-    for (const std::string& name : statement->parameterNames()) {
+    for (const std::string& name : statement.parameterNames()) {
         if (name.size() > 4 && equalsNoCase(name.substr(0, 4), "OLD_")) {
             if (const Field* field = findField(fields, name.substr(4))) {
-                statement->bind(name, valueAt(change.old_values, field->index()));
+                statement.bind(name, valueAt(change.old_values, field->index()));
                 continue;
             }
         }
         if (const Field* field = findField(fields, name)) {
-            statement->bind(name, valueAt(current, field->index()));
+            statement.bind(name, valueAt(current, field->index()));
         }
     }
-    statement->execute();
-    if (changesRows(keyword) && statement->rowsAffected() != 1) {
+    statement.execute();
+    if (changesRows(entry.keyword) && statement.rowsAffected() != 1) {
         throw DatasetError("Falha na atualização: o comando alterou " +
-                           std::to_string(statement->rowsAffected()) + " registros em vez de 1");
+                           std::to_string(statement.rowsAffected()) + " registros em vez de 1");
     }
 }
 

@@ -21,7 +21,7 @@ std::size_t Source::columnCount() const {
 ResultColumn Source::columnAt(std::size_t index) const {
     if (!relation) return columns[index];
     const CatalogColumn& column = relation->columns[index];
-    return ResultColumn{column.name, column.type, column.length, {}};
+    return ResultColumn{column.name, column.type, column.length};
 }
 
 std::optional<std::size_t> Source::findColumn(const std::string& column_name) const {

@@ -23,7 +23,7 @@ struct ResultColumn {
     std::string name;   // Oracle's result name: unquoted expressions and aliases upper-cased
     DataType type = DataType::Unknown;
     int length = 0;     // known length of text columns, 0 otherwise
-    std::string parameter;  // the column is this bound parameter: its type is the bound value's
+    std::string parameter{};  // set when the column is a bind variable: typed by the bound value
 };
 
 struct Translation {

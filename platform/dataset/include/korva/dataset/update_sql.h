@@ -39,4 +39,25 @@ class UpdateSql {
     std::vector<std::string> statements_[3];  // by UpdateKind
 };
 
+// One run of writes through an update object on one database: each statement is prepared once
+// for the whole run, so applying many cached changes compiles it only once.
+class UpdateRun {
+  public:
+    UpdateRun(const UpdateSql& update_sql, engine::Database& database)
+        : update_sql_(update_sql), database_(database) {}
+    void apply(const PendingChange& change, const std::vector<std::unique_ptr<Field>>& fields);
+
+  private:
+    struct Prepared {
+        bool ready = false;                          // text looked at already
+        std::string keyword;                         // leading keyword; empty: comments only
+        std::unique_ptr<engine::Statement> statement;  // null when nothing is sent
+    };
+    Prepared& prepared(UpdateKind kind);
+
+    const UpdateSql& update_sql_;
+    engine::Database& database_;
+    Prepared prepared_[3];  // by UpdateKind
+};
+
 }  // namespace korva::dataset
