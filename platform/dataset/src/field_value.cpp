@@ -48,12 +48,18 @@ std::string blankTrimmed(std::string_view text) {
 
 }  // namespace
 
-Value storedValue(FieldClass field_class, int size, const Value& value) {
+Value storedValue(FieldClass field_class, int size, Value value) {
     if (value.isNull())
         return value;
     switch (field_class) {
         case FieldClass::String:
         case FieldClass::Memo: {
+            // a text no longer in bytes than the field is in characters needs no cut: keep it
+            if (value.type() == ValueType::Text &&
+                (field_class == FieldClass::Memo || size <= 0 ||
+                 value.textView().size() <= static_cast<std::size_t>(size))) {
+                return value;
+            }
             std::string text = value.type() == ValueType::Blob ? bytesText(value) : value.toText();
             return Value::text(field_class == FieldClass::String ? cutToSize(std::move(text), size)
                                                                  : std::move(text));

@@ -11,7 +11,7 @@ namespace korva::dataset {
 
 // The value as the field class stores it: a Float field holds a double, a DateTime field a
 // date-time, a String field text cut to `size` characters...
-engine::Value storedValue(FieldClass field_class, int size, const engine::Value& value);
+engine::Value storedValue(FieldClass field_class, int size, engine::Value value);
 // Text typed by the user, read with the process's number and date settings.
 engine::Value valueFromText(FieldClass field_class, int size, std::string_view text);
 

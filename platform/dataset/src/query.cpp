@@ -183,7 +183,7 @@ void Query::open() {
                 const Field& field = *fields_[index];
                 row.values[index] =
                     storedValue(field.fieldClass(), field.size(),
-                                statement->value(static_cast<std::size_t>(columns_[index])));
+                                statement->takeValue(static_cast<std::size_t>(columns_[index])));
             }
             rows_.push_back(std::move(row));
         }

@@ -131,6 +131,11 @@ std::string Value::toText() const {
     return {};
 }
 
+std::string_view Value::textView() const {
+    const auto* text = std::get_if<std::string>(&v_);
+    return text ? std::string_view(*text) : std::string_view();
+}
+
 const std::vector<std::uint8_t>& Value::blobBytes() const {
     static const std::vector<std::uint8_t> empty;
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v_))

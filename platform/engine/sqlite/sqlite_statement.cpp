@@ -150,10 +150,18 @@ bool SqliteStatement::next() {
 }
 
 Value SqliteStatement::value(std::size_t column) const {
+    return rows_[currentRow(column)][column];
+}
+
+Value SqliteStatement::takeValue(std::size_t column) {
+    return std::move(rows_[currentRow(column)][column]);
+}
+
+std::size_t SqliteStatement::currentRow(std::size_t column) const {
     if (next_row_ == 0 || next_row_ > rows_.size() || column >= columns_.size()) {
         throw EngineError(1002, "fetch out of sequence");
     }
-    return rows_[next_row_ - 1][column];
+    return next_row_ - 1;
 }
 
 }  // namespace korva::engine::sqlite

@@ -32,6 +32,8 @@ class SqliteStatement final : public Statement {
     void execute() override;
     bool next() override;
     Value value(std::size_t column) const override;
+    Value takeValue(std::size_t column) override;
+
     std::int64_t rowsAffected() const override { return rows_affected_; }
 
   private:
@@ -47,6 +49,7 @@ class SqliteStatement final : public Statement {
 
     void runQuery();
     PreparedStatement& backendStatement();
+    std::size_t currentRow(std::size_t column) const;  // index in rows_; throws past the rows
     // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor
     // whose objects changed.
     void refresh();

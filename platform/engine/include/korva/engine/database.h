@@ -59,6 +59,9 @@ public:
     // Moves to the next row of a query; false at the end.
     virtual bool next() = 0;
     virtual Value value(std::size_t column) const = 0;
+    // Moves the value out of the current row, for readers that copy each row once; reading
+    // the same column again gives a null value.
+    virtual Value takeValue(std::size_t column) { return value(column); }
     // Rows changed by the last DML statement executed.
     virtual std::int64_t rowsAffected() const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     double toDouble() const;
     std::string toText() const;  // numbers in shortest round-trip form, dates as YYYY-MM-DD HH:MM:SS
     const std::vector<std::uint8_t>& blobBytes() const;
+    std::string_view textView() const;  // the characters of a text value; empty for others
 
     bool operator==(const Value& other) const = default;
 
