@@ -1,0 +1,122 @@
+// A read-only table model over a dataset query, through a data source: the grid a window shows.
+// Rows reach the view in batches as it scrolls, so a large query does not build every row's
+// display text up front.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QTableView>
+
+#include "korva/dataset/data_source.h"
+
+namespace korva::dataset {
+class Field;
+class Query;
+}  // namespace korva::dataset
+
+namespace korva::controls {
+
+struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field_name, QString column_title = {}, int column_width = 0,
+               Qt::Alignment column_alignment = {}, bool is_visible = true)
+        : field(std::move(field_name)),
+          title(std::move(column_title)),
+          width(column_width),
+          alignment(column_alignment),
+          visible(is_visible) {}
+
+    QString field;
+    QString title;               // the field's display label when empty
+    int width = 0;               // pixels; 0 leaves the view's default
+    Qt::Alignment alignment{};   // when empty: numbers right, the rest left
+    bool visible = true;
+};
+
+class DatasetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    using RowColor = std::function<std::optional<QColor>(int row)>;
+
+    explicit DatasetTableModel(dataset::DataSource& source, QObject* parent = nullptr);
+    ~DatasetTableModel() override;
+
+    dataset::DataSource& dataSource() const { return source_; }
+    dataset::Query* query() const { return source_.dataSet(); }
+
+    // Without columns, every visible field of the open query is a column.
+    void setColumns(std::vector<GridColumn> columns);
+    // The columns shown, hidden ones left out.
+    const std::vector<GridColumn>& shownColumns() const { return shown_; }
+    QString fieldNameAt(int column) const;
+
+    int batchSize() const { return batch_size_; }
+    void setBatchSize(int rows) { batch_size_ = rows > 0 ? rows : 1; }
+
+    // Chooses a row's text colour; nullopt keeps the view's.
+    void setRowColor(RowColor row_color);
+
+    // 0-based, -1 without rows.
+    int currentRow() const;
+    // Moves the query; the view calls it when its selection changes.
+    void setCurrentRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+  signals:
+    // The query's current row changed (a view selects it).
+    void currentRowChanged(int row);
+
+  private:
+    void onDataEvent(const dataset::DataEvent& event);
+    void rebuild();  // columns and fetched rows after the data set changed as a whole
+    void ensureFetched(int row);
+    int availableRows() const;
+    int columnOf(const dataset::Field* field) const;
+    dataset::Field* fieldAt(int column) const;
+
+    dataset::DataSource& source_;
+    int listener_id_ = 0;
+    std::vector<GridColumn> columns_;  // as set
+    std::vector<GridColumn> shown_;
+    int fetched_ = 0;
+    int batch_size_ = 100;
+    RowColor row_color_;
+    bool moving_ = false;  // the model itself is moving the query
+};
+
+// The grid: a table view over a dataset model whose selection and current row go together.
+class DataGrid : public QTableView {
+    Q_OBJECT
+
+  public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setDatasetModel(DatasetTableModel* model);
+    DatasetTableModel* datasetModel() const { return model_; }
+
+  signals:
+    void titleClicked(int column, const QString& field_name);
+
+  private:
+    void applyColumns();
+    void selectCurrentRow(int row);
+
+    DatasetTableModel* model_ = nullptr;
+};
+
+}  // namespace korva::controls

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "fixture_database.h"
+#include "korva/controls/dataset_table_model.h"
+#include "korva/dataset/data_source.h"
+#include "korva/dataset/query.h"
+
+namespace korva::controls {
+namespace {
+
+class DatasetGrid : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        query.setSqlText("SELECT CODIGO, NOME, PRECO FROM ITEM ORDER BY CODIGO");
+        query.open();
+        query.fieldByName("PRECO").setDisplayFormat("#,##0.00");
+    }
+
+    QString text(int row, int column) const {
+        return model.data(model.index(row, column)).toString();
+    }
+
+    dataset::testing::FixtureDatabase fixture;
+    dataset::Query query;
+    dataset::DataSource source{&query};
+    DatasetTableModel model{source};
+};
+
+TEST_F(DatasetGrid, ShowsEveryRowAsTheFieldsDisplayText) {
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 3);
+    const char* expected[3][3] = {
+        {"1", "Parafuso", "1,50"}, {"2", "Porca", "0,25"}, {"3", "Arruela", ""}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(testing::Message() << row << "," << column);
+            EXPECT_EQ(text(row, column), QString::fromUtf8(expected[row][column]));
+        }
+    }
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(DatasetGrid, ColumnsCarryTitleAlignmentAndVisibility) {
+    model.setColumns({{"NOME", QString::fromUtf8("Descrição"), 200},
+                      {"CODIGO", QString::fromUtf8("Código"), 60, {}, false},
+                      {"PRECO", QString::fromUtf8("Preço"), 80},
+                      {"NOME", "Centro", 0, Qt::AlignCenter}});
+    ASSERT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Descrição"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Preço"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("0,25"));
+    const struct {
+        int column;
+        Qt::Alignment alignment;
+    } alignments[] = {{0, Qt::AlignLeft | Qt::AlignVCenter},
+                      {1, Qt::AlignRight | Qt::AlignVCenter},
+                      {2, Qt::AlignCenter}};
+    for (const auto& item : alignments) {
+        SCOPED_TRACE(item.column);
+        EXPECT_EQ(model.data(model.index(0, item.column), Qt::TextAlignmentRole)
+                      .value<Qt::Alignment>(),
+                  item.alignment);
+    }
+
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    EXPECT_EQ(grid.columnWidth(0), 200);
+    EXPECT_EQ(grid.columnWidth(1), 80);
+}
+
+TEST_F(DatasetGrid, RowsAreHandedOverInBatches) {
+    model.setBatchSize(2);
+    model.setColumns({});
+    EXPECT_EQ(model.rowCount(), 2);
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(text(2, 1), QStringLiteral("Arruela"));
+}
+
+TEST_F(DatasetGrid, CloseEmptiesAndOpenRefills) {
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    query.close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    query.open();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(text(0, 1), QStringLiteral("Parafuso"));
+    EXPECT_EQ(resets.count(), 2);
+}
+
+TEST_F(DatasetGrid, TheGridFollowsTheQueryAndTheQueryFollowsTheGrid) {
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    grid.show();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    query.last();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(2, {}));
+
+    grid.selectRow(1);
+    EXPECT_EQ(query.recNo(), 2);
+    EXPECT_EQ(query.fieldByName("NOME").asString(), "Porca");
+
+    // A click on a cell moves the query too.
+    const QRect cell = grid.visualRect(model.index(0, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(query.recNo(), 1);
+}
+
+TEST_F(DatasetGrid, AFarCurrentRowIsFetchedSoItCanBeSelected) {
+    model.setBatchSize(1);
+    model.setColumns({});
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    query.last();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+TEST_F(DatasetGrid, AFieldChangeRefreshesItsCell) {
+    query.next();
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    query.edit();
+    query.fieldByName("NOME").setAsString("Prego");
+    EXPECT_EQ(text(1, 1), QStringLiteral("Prego"));
+    const auto refreshed = [&] {
+        for (const auto& change : changes) {
+            const auto top_left = change.at(0).value<QModelIndex>();
+            const auto bottom_right = change.at(1).value<QModelIndex>();
+            if (top_left.row() <= 1 && bottom_right.row() >= 1 && top_left.column() <= 1 &&
+                bottom_right.column() >= 1)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refreshed());
+    query.cancel();
+    EXPECT_EQ(text(1, 1), QStringLiteral("Porca"));
+}
+
+TEST_F(DatasetGrid, TheColourHookChoosesARowsTextColour) {
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
+    model.setRowColor([this](int row) -> std::optional<QColor> {
+        // As windows do: the colour comes from the row's own values.
+        const auto& price = query.fieldByName("PRECO");
+        if (query.valueAt(static_cast<std::size_t>(row), price).isNull())
+            return QColor(Qt::red);
+        return std::nullopt;
+    });
+    const struct {
+        int row;
+        bool red;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.row);
+        const QVariant color = model.data(model.index(item.row, 1), Qt::ForegroundRole);
+        EXPECT_EQ(color.isValid(), item.red);
+        if (item.red) {
+            EXPECT_EQ(color.value<QColor>(), QColor(Qt::red));
+        }
+    }
+}
+
+TEST_F(DatasetGrid, ClickingATitleSignalsItsField) {
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    grid.resize(400, 200);
+    grid.show();
+    QSignalSpy clicks(&grid, &DataGrid::titleClicked);
+    QHeaderView* header = grid.horizontalHeader();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(clicks.at(0).at(1).toString(), QStringLiteral("NOME"));
+}
+
+}  // namespace
+}  // namespace korva::controls
