@@ -127,8 +127,9 @@ TEST_F(DatasetGrid, AFarCurrentRowIsFetchedSoItCanBeSelected) {
 
 TEST_F(DatasetGrid, AFieldChangeRefreshesItsCell) {
     query.next();
-    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     query.edit();
+    // Only what the field change itself announces counts.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     query.fieldByName("NOME").setAsString("Prego");
     EXPECT_EQ(text(1, 1), QStringLiteral("Prego"));
     const auto refreshed = [&] {
