@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,6 +84,26 @@ TEST_F(DatasetGrid, RowsAreHandedOverInBatches) {
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.canFetchMore({}));
     EXPECT_EQ(text(2, 1), QStringLiteral("Arruela"));
+}
+
+TEST_F(DatasetGrid, TheViewFetchesMoreRowsOnlyWhenScrolledToThem) {
+    for (int code = 4; code <= 300; ++code) {
+        fixture.engine().execute("INSERT INTO ITEM (CODIGO, NOME) VALUES (" +
+                                 std::to_string(code) + ", 'Item')");
+    }
+    query.close();
+    model.setBatchSize(50);
+    query.open();
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 50);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(query.recordCount(), 300);
 }
 
 TEST_F(DatasetGrid, CloseEmptiesAndOpenRefills) {
