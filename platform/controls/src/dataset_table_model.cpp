@@ -1,8 +1,12 @@
 #include "korva/controls/dataset_table_model.h"
 
+#include <exception>
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "korva/controls/dialog_service.h"
+#include "korva/dataset/abort.h"
 #include "korva/dataset/field.h"
 #include "korva/dataset/query.h"
 
@@ -63,12 +67,15 @@ void DatasetTableModel::setCurrentRow(int row) {
     try {
         data_set->moveBy(row - currentRow());
     } catch (...) {
-        // An aborted scroll leaves the query where it was; the view follows it back.
+        // A refused scroll leaves the query where it was; the view follows it back.
         moving_ = false;
         emit currentRowChanged(currentRow());
         throw;
     }
     moving_ = false;
+    // An after-scroll handler may have moved the query elsewhere.
+    if (currentRow() != row)
+        emit currentRowChanged(currentRow());
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
@@ -92,8 +99,11 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     const Field* field = fieldAt(index.column());
     if (!field)
         return {};
+    const dataset::Query& data_set = field->dataSet();
+    // Rows removed without a notification yet are not read.
+    if (!data_set.active() || index.row() >= data_set.recordCount())
+        return {};
     if (role == Qt::DisplayRole) {
-        const dataset::Query& data_set = field->dataSet();
         return QString::fromStdString(
             field->displayTextOf(data_set.valueAt(static_cast<std::size_t>(index.row()), *field)));
     }
@@ -243,8 +253,16 @@ void DataGrid::setDatasetModel(DatasetTableModel* model) {
     connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (model_ && current.isValid())
+                if (!model_ || !current.isValid())
+                    return;
+                // Exceptions must not cross Qt's signal delivery: a silent abort shows
+                // nothing, any other error goes to the user.
+                try {
                     model_->setCurrentRow(current.row());
+                } catch (const dataset::Abort&) {
+                } catch (const std::exception& error) {
+                    dialogs().error(QString::fromUtf8(error.what()));
+                }
             });
     applyColumns();
     selectCurrentRow(model->currentRow());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -8,6 +11,8 @@
 
 #include "fixture_database.h"
 #include "korva/controls/dataset_table_model.h"
+#include "korva/controls/scripted_dialog_service.h"
+#include "korva/dataset/abort.h"
 #include "korva/dataset/data_source.h"
 #include "korva/dataset/query.h"
 
@@ -135,6 +140,31 @@ TEST_F(DatasetGrid, TheGridFollowsTheQueryAndTheQueryFollowsTheGrid) {
     const QRect cell = grid.visualRect(model.index(0, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(query.recNo(), 1);
+}
+
+TEST_F(DatasetGrid, ARefusedScrollPutsTheSelectionBack) {
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    grid.show();
+    ScriptedDialogService scripted;
+    ScopedDialogService installed(scripted);
+    const struct {
+        const char* name;
+        std::function<void()> refuse;
+        std::size_t boxes;
+    } cases[] = {{"silent abort", [] { throw dataset::Abort(); }, 0},
+                 {"error", [] { throw std::runtime_error("Registro bloqueado"); }, 1}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        query.events.before_scroll = [&](dataset::Query&) { item.refuse(); };
+        grid.selectRow(2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(query.recNo(), 1);
+        EXPECT_EQ(grid.currentIndex().row(), 0);
+        EXPECT_EQ(scripted.shown().size(), item.boxes);
+    }
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].text, QStringLiteral("Registro bloqueado"));
 }
 
 TEST_F(DatasetGrid, AFarCurrentRowIsFetchedSoItCanBeSelected) {
