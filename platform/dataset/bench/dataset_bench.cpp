@@ -154,6 +154,28 @@ Value priceFor(std::int64_t pass, int row) {
     return Value::real(static_cast<double>(pass % 1000) + row / 100.0 + 0.01);
 }
 
+// A cached-updates query over the rows the update benchmarks change.
+std::unique_ptr<korva::dataset::Query> openChangeQuery(korva::dataset::UpdateSql& updates) {
+    auto query = std::make_unique<korva::dataset::Query>();
+    query->setSqlText(kChangeRowsSql);
+    query->setCachedUpdates(true);
+    query->setUpdateObject(&updates);
+    query->open();
+    return query;
+}
+
+// Edits and posts every row of the query into its cache; returns how many rows changed.
+int cacheChanges(korva::dataset::Query& query, std::int64_t pass) {
+    korva::dataset::Field& price = query.fieldByName("PRECO");
+    int row = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        query.edit();
+        price.setValue(priceFor(pass, ++row));
+        query.post();
+    }
+    return row;
+}
+
 // Edits and posts 1,000 rows into the cache, then applies and commits them. Opening the query
 // is left out of the time: the engine side has no counterpart for it. The figure depends on
 // the heap: after the walks have freed their large blocks, glibc stops returning memory to the
@@ -165,30 +187,20 @@ void BM_CachedUpdates_Dataset(benchmark::State& state) {
     std::int64_t pass = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        korva::dataset::Query query;
-        query.setSqlText(kChangeRowsSql);
-        query.setCachedUpdates(true);
-        query.setUpdateObject(&updates);
-        query.open();
-        korva::dataset::Field& price = query.fieldByName("PRECO");
+        const auto query = openChangeQuery(updates);
         ++pass;
         state.ResumeTiming();
 
-        int row = 0;
-        for (query.first(); !query.eof(); query.next()) {
-            query.edit();
-            price.setValue(priceFor(pass, ++row));
-            query.post();
-        }
+        const int rows = cacheChanges(*query, pass);
         fixture.database().startTransaction();
-        query.applyUpdates();
+        query->applyUpdates();
         fixture.database().commit();
-        query.commitUpdates();
+        query->commitUpdates();
 
         state.PauseTiming();
-        if (row != kChanges)
+        if (rows != kChanges)
             state.SkipWithError("wrong number of rows");
-        query.close();
+        query->close();
         state.ResumeTiming();
     }
 }
@@ -202,28 +214,17 @@ void BM_CachedUpdates_DatasetApplyOnly(benchmark::State& state) {
     std::int64_t pass = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        korva::dataset::Query query;
-        query.setSqlText(kChangeRowsSql);
-        query.setCachedUpdates(true);
-        query.setUpdateObject(&updates);
-        query.open();
-        korva::dataset::Field& price = query.fieldByName("PRECO");
-        ++pass;
-        int row = 0;
-        for (query.first(); !query.eof(); query.next()) {
-            query.edit();
-            price.setValue(priceFor(pass, ++row));
-            query.post();
-        }
+        const auto query = openChangeQuery(updates);
+        cacheChanges(*query, ++pass);
         state.ResumeTiming();
 
         fixture.database().startTransaction();
-        query.applyUpdates();
+        query->applyUpdates();
         fixture.database().commit();
-        query.commitUpdates();
+        query->commitUpdates();
 
         state.PauseTiming();
-        query.close();
+        query->close();
         state.ResumeTiming();
     }
 }
