@@ -98,7 +98,11 @@ void DataPieChart::refresh() {
         QPieSlice* slice =
             series_->append(QString::fromStdString(rows[row_idx].label), rows[row_idx].value);
         slice->setLabelVisible(false);
-        slice->setColor(kSliceColors[row_idx % kSliceColors.size()]);
+        std::size_t color_idx = row_idx % kSliceColors.size();
+        // The last slice touches the first: after a whole turn of the palette it takes another.
+        if (color_idx == 0 && row_idx > 0 && row_idx + 1 == rows.size())
+            color_idx = kSliceColors.size() / 2;
+        slice->setColor(kSliceColors[color_idx]);
         slice->setBorderColor(Qt::white);
     }
 }

@@ -186,6 +186,25 @@ TEST_F(DataPieChartTest, AnUnboundChartShowsNothing) {
     }
 }
 
+TEST_F(DataPieChartTest, NeighbouringSlicesNeverShareAColour) {
+    stores.openFor(1);
+    // 4 to 13 stores: every count around one and two turns of the palette
+    for (int count = 4; count <= 13; ++count) {
+        if (count > 4) {
+            stores.query.append();
+            stores.query.fieldByName("NOME").setAsString("Loja " + std::to_string(count));
+            stores.query.fieldByName("Estoque").setAsFloat(count);
+            stores.query.post();
+        }
+        const auto slices = chart->series().slices();
+        ASSERT_EQ(slices.size(), count);
+        for (int slice_idx = 0; slice_idx < count; ++slice_idx) {
+            EXPECT_NE(slices[slice_idx]->color(), slices[(slice_idx + 1) % count]->color())
+                << count << " slices, slice " << slice_idx;
+        }
+    }
+}
+
 TEST_F(DataPieChartTest, ADestroyedChartStopsListening) {
     stores.openFor(1);
     chart.reset();
