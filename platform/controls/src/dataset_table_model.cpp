@@ -1,12 +1,10 @@
 #include "korva/controls/dataset_table_model.h"
 
-#include <exception>
+#include <algorithm>
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
+#include <QBrush>
+#include <QFont>
 
-#include "korva/controls/dialog_service.h"
-#include "korva/dataset/abort.h"
 #include "korva/dataset/field.h"
 #include "korva/dataset/query.h"
 
@@ -39,11 +37,54 @@ void DatasetTableModel::setColumns(std::vector<GridColumn> columns) {
     columns_ = std::move(columns);
     rebuild();
     endResetModel();
+    recomputeFooter();
+    emit bandsChanged();
 }
 
 QString DatasetTableModel::fieldNameAt(int column) const {
     return column >= 0 && column < static_cast<int>(shown_.size()) ? shown_[column].field
                                                                     : QString();
+}
+
+int DatasetTableModel::columnOfField(const QString& field_name) const {
+    for (std::size_t column = 0; column < shown_.size(); ++column) {
+        if (shown_[column].field.compare(field_name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(column);
+    }
+    return -1;
+}
+
+Qt::Alignment DatasetTableModel::columnAlignment(int column) const {
+    if (column < 0 || column >= columnCount())
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (const Qt::Alignment set = shown_[column].alignment)
+        return set;
+    const Field* field = fieldAt(column);
+    return Qt::AlignVCenter |
+           (field && isNumber(field->fieldClass()) ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void DatasetTableModel::setBands(std::vector<GridBand> bands) {
+    bands_ = std::move(bands);
+    emit bandsChanged();
+}
+
+void DatasetTableModel::setFooterSummaries(std::vector<FooterSummary> summaries) {
+    summaries_ = std::move(summaries);
+    recomputeFooter();
+}
+
+QString DatasetTableModel::footerText(int column) const {
+    return column >= 0 && column < static_cast<int>(footer_texts_.size()) ? footer_texts_[column]
+                                                                           : QString();
+}
+
+void DatasetTableModel::setStyles(GridStyles styles) {
+    styles_ = std::move(styles);
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (fetched_ > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(fetched_ - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::setRowColor(RowColor row_color) {
@@ -89,45 +130,98 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= fetched_)
         return {};
-    if (role == Qt::ForegroundRole) {
-        if (row_color_) {
-            if (const auto color = row_color_(index.row()))
-                return *color;
-        }
-        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return displayText(row, column);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(columnAlignment(column));
+        case Qt::ForegroundRole:
+            return foreground(row, column);
+        case Qt::BackgroundRole:
+            return background(row, column);
+        case Qt::FontRole:
+            if (const i18n::GridStyle* style = rowStyle(row); style && style->font)
+                return *style->font;
+            return {};
+        default:
+            return {};
     }
-    const Field* field = fieldAt(index.column());
+}
+
+QVariant DatasetTableModel::displayText(int row, int column) const {
+    const Field* field = fieldAt(column);
     if (!field)
         return {};
     const dataset::Query& data_set = field->dataSet();
     // Rows removed without a notification yet are not read.
-    if (!data_set.active() || index.row() >= data_set.recordCount())
+    if (!data_set.active() || row >= data_set.recordCount())
         return {};
-    if (role == Qt::DisplayRole) {
-        return QString::fromStdString(
-            field->displayTextOf(data_set.valueAt(static_cast<std::size_t>(index.row()), *field)));
+    return QString::fromStdString(
+        field->displayTextOf(data_set.valueAt(static_cast<std::size_t>(row), *field)));
+}
+
+// The row colour hook, then the column's colour, then the row's style.
+QVariant DatasetTableModel::foreground(int row, int column) const {
+    if (row_color_) {
+        if (const auto color = row_color_(row))
+            return *color;
     }
-    if (role == Qt::TextAlignmentRole) {
-        const Qt::Alignment set = shown_[index.column()].alignment;
-        if (set)
-            return QVariant::fromValue(set);
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (isNumber(field->fieldClass()) ? Qt::AlignRight : Qt::AlignLeft));
-    }
+    if (shown_[column].text.isValid())
+        return shown_[column].text;
+    if (const i18n::GridStyle* style = rowStyle(row); style && style->text.isValid())
+        return style->text;
     return {};
+}
+
+QVariant DatasetTableModel::background(int row, int column) const {
+    if (shown_[column].background.isValid())
+        return shown_[column].background;
+    if (const i18n::GridStyle* style = rowStyle(row); style && style->background.isValid())
+        return style->background;
+    return {};
+}
+
+// Even and odd rows count from 0 and take over from the content style.
+const i18n::GridStyle* DatasetTableModel::rowStyle(int row) const {
+    const auto& alternate = row % 2 == 0 ? styles_.content_even : styles_.content_odd;
+    if (alternate)
+        return &*alternate;
+    return styles_.content ? &*styles_.content : nullptr;
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) {
-        if (!shown_[section].title.isEmpty())
-            return shown_[section].title;
-        if (const Field* field = fieldAt(section))
-            return QString::fromStdString(field->displayLabel());
-        return shown_[section].field;
+    const GridColumn& column = shown_[section];
+    const auto& header = styles_.header;
+    switch (role) {
+        case Qt::DisplayRole:
+            if (!column.title.isEmpty())
+                return column.title;
+            if (const Field* field = fieldAt(section))
+                return QString::fromStdString(field->displayLabel());
+            return column.field;
+        case Qt::TextAlignmentRole:
+            if (column.title_alignment)
+                return QVariant::fromValue(column.title_alignment);
+            return {};
+        case Qt::BackgroundRole:
+            if (header && header->background.isValid())
+                return QBrush(header->background);
+            return {};
+        case Qt::ForegroundRole:
+            if (header && header->text.isValid())
+                return QBrush(header->text);
+            return {};
+        case Qt::FontRole:
+            if (header && header->font)
+                return *header->font;
+            return {};
+        default:
+            return {};
     }
-    return {};
 }
 
 Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
@@ -141,12 +235,7 @@ bool DatasetTableModel::canFetchMore(const QModelIndex& parent) const {
 void DatasetTableModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid())
         return;
-    const int more = std::min(batch_size_, availableRows() - fetched_);
-    if (more <= 0)
-        return;
-    beginInsertRows({}, fetched_, fetched_ + more - 1);
-    fetched_ += more;
-    endInsertRows();
+    ensureFetched(std::min(fetched_ + batch_size_, availableRows()) - 1);
 }
 
 void DatasetTableModel::onDataEvent(const dataset::DataEvent& event) {
@@ -157,6 +246,7 @@ void DatasetTableModel::onDataEvent(const dataset::DataEvent& event) {
             beginResetModel();
             rebuild();
             endResetModel();
+            recomputeFooter();
             emit currentRowChanged(currentRow());
             break;
         case DataEventKind::Scrolled:
@@ -164,6 +254,8 @@ void DatasetTableModel::onDataEvent(const dataset::DataEvent& event) {
                 emit currentRowChanged(currentRow());
             break;
         case DataEventKind::RecordChanged:
+            recomputeFooter();
+            [[fallthrough]];
         case DataEventKind::StateChanged:
             if (const int row = currentRow(); row >= 0 && row < fetched_ && columnCount() > 0)
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -201,8 +293,19 @@ void DatasetTableModel::rebuild() {
     fetched_ = std::max(fetched_, std::min(currentRow() + 1, availableRows()));
 }
 
+void DatasetTableModel::recomputeFooter() {
+    footer_texts_.assign(shown_.size(), QString());
+    for (const FooterSummary& summary : summaries_) {
+        const int column = columnOfField(summary.column);
+        if (column >= 0)
+            footer_texts_[column] = summaryText(query(), summary);
+    }
+    emit footerChanged();
+}
+
 void DatasetTableModel::ensureFetched(int row) {
-    if (row < fetched_ || row >= availableRows())
+    row = std::min(row, availableRows() - 1);
+    if (row < fetched_)
         return;
     beginInsertRows({}, fetched_, row);
     fetched_ = row + 1;
@@ -215,14 +318,7 @@ int DatasetTableModel::availableRows() const {
 }
 
 int DatasetTableModel::columnOf(const Field* field) const {
-    if (!field)
-        return -1;
-    const QString name = QString::fromStdString(field->fieldName());
-    for (std::size_t column = 0; column < shown_.size(); ++column) {
-        if (shown_[column].field.compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(column);
-    }
-    return -1;
+    return field ? columnOfField(QString::fromStdString(field->fieldName())) : -1;
 }
 
 Field* DatasetTableModel::fieldAt(int column) const {
@@ -230,62 +326,6 @@ Field* DatasetTableModel::fieldAt(int column) const {
     if (!data_set || column < 0 || column >= columnCount())
         return nullptr;
     return data_set->findField(shown_[column].field.toStdString());
-}
-
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (model_)
-            emit titleClicked(column, model_->fieldNameAt(column));
-    });
-}
-
-void DataGrid::setDatasetModel(DatasetTableModel* model) {
-    if (model_)
-        disconnect(model_, nullptr, this, nullptr);
-    model_ = model;
-    setModel(model);
-    if (!model)
-        return;
-    connect(model, &DatasetTableModel::currentRowChanged, this, &DataGrid::selectCurrentRow);
-    connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!model_ || !current.isValid())
-                    return;
-                // Exceptions must not cross Qt's signal delivery: a silent abort shows
-                // nothing, any other error goes to the user.
-                try {
-                    model_->setCurrentRow(current.row());
-                } catch (const dataset::Abort&) {
-                } catch (const std::exception& error) {
-                    dialogs().error(QString::fromUtf8(error.what()));
-                }
-            });
-    applyColumns();
-    selectCurrentRow(model->currentRow());
-}
-
-void DataGrid::applyColumns() {
-    if (!model_)
-        return;
-    const auto& columns = model_->shownColumns();
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-        if (columns[column].width > 0)
-            setColumnWidth(static_cast<int>(column), columns[column].width);
-    }
-}
-
-void DataGrid::selectCurrentRow(int row) {
-    if (!model_ || row < 0)
-        return;
-    // Far rows are fetched before they can be selected.
-    while (row >= model_->rowCount() && model_->canFetchMore({}))
-        model_->fetchMore({});
-    if (currentIndex().row() != row)
-        selectRow(row);
 }
 
 }  // namespace korva::controls

@@ -3,6 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include <QBrush>
+#include <QFont>
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,11 +13,12 @@
 #include <QTest>
 
 #include "fixture_database.h"
-#include "korva/controls/dataset_table_model.h"
+#include "korva/controls/grid_view.h"
 #include "korva/controls/scripted_dialog_service.h"
 #include "korva/dataset/abort.h"
 #include "korva/dataset/data_source.h"
 #include "korva/dataset/query.h"
+#include "korva/i18n/style_repository.h"
 
 namespace korva::controls {
 namespace {
@@ -78,6 +82,90 @@ TEST_F(DatasetGrid, ColumnsCarryTitleAlignmentAndVisibility) {
     grid.setDatasetModel(&model);
     EXPECT_EQ(grid.columnWidth(0), 200);
     EXPECT_EQ(grid.columnWidth(1), 80);
+}
+
+QColor colorOf(const QVariant& value) {
+    return value.canConvert<QBrush>() ? value.value<QBrush>().color() : value.value<QColor>();
+}
+
+TEST_F(DatasetGrid, ColumnColoursAndTitleAlignmentAreInTheRoles) {
+    GridColumn code{"CODIGO", QString::fromUtf8("Código")};
+    code.title_alignment = Qt::AlignCenter;
+    code.background = QColor(0xC4, 0xEC, 0xFF);
+    GridColumn name{"NOME"};
+    name.text = QColor(Qt::blue);
+    model.setColumns({code, name, {"PRECO"}});
+    model.setRowColor([](int row) -> std::optional<QColor> {
+        return row == 2 ? std::optional<QColor>(Qt::red) : std::nullopt;
+    });
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_FALSE(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).isValid());
+    const struct {
+        const char* name;
+        int row, column, role;
+        QColor expected;  // invalid: the view's own
+    } cases[] = {
+        {"column background", 0, 0, Qt::BackgroundRole, QColor(0xC4, 0xEC, 0xFF)},
+        {"column background on every row", 2, 0, Qt::BackgroundRole, QColor(0xC4, 0xEC, 0xFF)},
+        {"column text", 0, 1, Qt::ForegroundRole, QColor(Qt::blue)},
+        {"the row hook wins over the column", 2, 1, Qt::ForegroundRole, QColor(Qt::red)},
+        {"the row hook on a plain column", 2, 2, Qt::ForegroundRole, QColor(Qt::red)},
+        {"a plain column", 1, 2, Qt::ForegroundRole, QColor()},
+        {"a plain background", 1, 2, Qt::BackgroundRole, QColor()},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        const QVariant value = model.data(model.index(item.row, item.column), item.role);
+        EXPECT_EQ(value.isValid(), item.expected.isValid());
+        if (item.expected.isValid()) {
+            EXPECT_EQ(colorOf(value), item.expected);
+        }
+    }
+}
+
+TEST_F(DatasetGrid, TheStyleSheetColoursTheRowsAndTitles) {
+    GridColumn price{"PRECO"};
+    price.background = QColor(Qt::yellow);
+    model.setColumns({{"CODIGO"}, {"NOME"}, price});
+    model.setStyles(gridStyles(i18n::mainStyleRepository(), "Default2"));
+    const QColor even(0xF1, 0xF0, 0xED);
+    const QColor odd(Qt::white);
+    const struct {
+        const char* name;
+        int row, column, role;
+        QColor expected;
+    } cases[] = {
+        {"row 0 is even", 0, 0, Qt::BackgroundRole, even},
+        {"row 1 is odd", 1, 1, Qt::BackgroundRole, odd},
+        {"row 2 is even", 2, 1, Qt::BackgroundRole, even},
+        {"text", 1, 0, Qt::ForegroundRole, QColor(Qt::black)},
+        {"the column's colour wins", 0, 2, Qt::BackgroundRole, QColor(Qt::yellow)},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(colorOf(model.data(model.index(item.row, item.column), item.role)),
+                  item.expected);
+    }
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::FontRole).value<QFont>().family(),
+              QStringLiteral("Verdana"));
+    EXPECT_EQ(colorOf(model.headerData(0, Qt::Horizontal, Qt::BackgroundRole)),
+              QColor(0xDE, 0xDE, 0xBC));
+    // The title style's text is the window text: the view keeps its own.
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
+
+    // A sheet with content only colours every row alike.
+    const i18n::StyleRepository plain({{"Branco", QColor(Qt::white), QColor(Qt::darkGreen), {}}},
+                                      {{"Simples", "Simples", {{i18n::StyleRole::Content, "Branco"}}}});
+    model.setStyles(gridStyles(plain, "Simples"));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(colorOf(model.data(model.index(row, 0), Qt::BackgroundRole)), QColor(Qt::white));
+        EXPECT_EQ(colorOf(model.data(model.index(row, 1), Qt::ForegroundRole)),
+                  QColor(Qt::darkGreen));
+    }
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_THROW(gridStyles(plain, "Default"), std::out_of_range);
 }
 
 TEST_F(DatasetGrid, RowsAreHandedOverInBatches) {

@@ -9,18 +9,23 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <QStyle>
-#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "fixture_database.h"
 #include "korva/controls/enter_moves_focus.h"
+#include "korva/controls/grid_footer.h"
+#include "korva/controls/grid_header.h"
+#include "korva/controls/grid_view.h"
 #include "korva/controls/modal_window.h"
 #include "korva/controls/popup_menu.h"
 #include "korva/controls/tool_bar_button.h"
+#include "korva/dataset/data_source.h"
+#include "korva/dataset/query.h"
+#include "korva/i18n/style_repository.h"
 
 namespace korva::controls {
 namespace {
@@ -84,28 +89,11 @@ class DemoWindow : public ModalWindow {
         pending->setChecked(true);
         form->addRow(QString(), pending);
 
-        model.setHorizontalHeaderLabels({QStringLiteral("Requisição"), QStringLiteral("Ano"),
-                                         QStringLiteral("Data"), QStringLiteral("Solicitante"),
-                                         QStringLiteral("Situação")});
-        const char* people[] = {"ANA SOUZA", "BRUNO LIMA", "CARLA DIAS", "DIEGO ROCHA"};
-        for (int row = 0; row < 8; ++row) {
-            model.appendRow(
-                {new QStandardItem(QString::number(1040 + row)),
-                 new QStandardItem(QStringLiteral("2026")),
-                 new QStandardItem(
-                     QStringLiteral("%1/12/2026").arg(row + 3, 2, 10, QLatin1Char('0'))),
-                 new QStandardItem(QString::fromUtf8(people[row % 4])),
-                 new QStandardItem(row % 3 ? QStringLiteral("Não atendida")
-                                           : QStringLiteral("Atendida"))});
-        }
-        auto* grid = new QTableView(this);
+        grid = new DataGrid(this);
         grid->setObjectName(QStringLiteral("DBGrid1"));
-        grid->setModel(&model);
-        grid->setAlternatingRowColors(true);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        buildGrid(*grid);
         grid->verticalHeader()->setDefaultSectionSize(20);
         grid->horizontalHeader()->setStretchLastSection(true);
-        grid->selectRow(0);
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 6);
@@ -119,7 +107,60 @@ class DemoWindow : public ModalWindow {
     }
 
     PopupMenu* menu = nullptr;
-    QStandardItemModel model;
+    DataGrid* grid = nullptr;
+
+  private:
+    // A requisition list as the module's list window shows it: bands over centred titles, a
+    // footer with the count and the total cost, and the style sheet of banded views.
+    void buildGrid(DataGrid& view) {
+        fixture.engine().execute(
+            "CREATE TABLE REQUISICAO (NUMERO NUMBER(10), ANO NUMBER(4), DATA DATE, "
+            "SOLICITANTE VARCHAR2(40), SITUACAO VARCHAR2(20), CUSTO_TOTAL NUMBER(12,2))");
+        const char* people[] = {"ANA SOUZA", "BRUNO LIMA", "CARLA DIAS", "DIEGO ROCHA"};
+        for (int row = 0; row < 8; ++row) {
+            fixture.engine().execute(
+                QStringLiteral("INSERT INTO REQUISICAO VALUES (%1, 2026, "
+                               "TO_DATE('%2/12/2026', 'DD/MM/YYYY'), '%3', '%4', %5)")
+                    .arg(1040 + row)
+                    .arg(row + 3, 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(people[row % 4]))
+                    .arg(row % 3 ? QStringLiteral("Não atendida") : QStringLiteral("Atendida"))
+                    .arg(125.5 * (row + 1) + 1000 * (row % 2))
+                    .toStdString());
+        }
+        query.setSqlText("SELECT NUMERO, ANO, DATA, SOLICITANTE, SITUACAO, CUSTO_TOTAL "
+                         "FROM REQUISICAO ORDER BY NUMERO");
+        query.open();
+        query.fieldByName("CUSTO_TOTAL").setDisplayFormat(",0.00");
+        const struct {
+            const char* field;
+            const char* title;
+            int width;
+            int band;
+        } columns[] = {{"NUMERO", "Requisição", 80, 0},  {"ANO", "Ano", 50, 0},
+                       {"DATA", "Data", 80, 0},          {"SOLICITANTE", "Solicitante", 150, 1},
+                       {"SITUACAO", "Situação", 110, 1}, {"CUSTO_TOTAL", "Custo Total", 90, 1}};
+        std::vector<GridColumn> grid_columns;
+        for (const auto& column : columns) {
+            GridColumn shown(QString::fromUtf8(column.field), QString::fromUtf8(column.title),
+                             column.width);
+            shown.title_alignment = Qt::AlignCenter;
+            shown.band = column.band;
+            grid_columns.push_back(shown);
+        }
+        model.setColumns(std::move(grid_columns));
+        model.setBands({{QStringLiteral("Requisição")}, {QStringLiteral("Atendimento")}});
+        model.setFooterSummaries({{"NUMERO", SummaryKind::Count, "Total:,0"},
+                                  {"CUSTO_TOTAL", SummaryKind::Sum, " ,0.00;- ,0.00"}});
+        view.setGridStyles(gridStyles(i18n::mainStyleRepository(), "Default2"));
+        view.setDatasetModel(&model);
+        view.setSortIndicator("NUMERO", Qt::AscendingOrder);
+    }
+
+    dataset::testing::FixtureDatabase fixture;
+    dataset::Query query;
+    dataset::DataSource source{&query};
+    DatasetTableModel model{source};
 };
 
 TEST(DemoWindow, ScreenshotIsSavedAsAnArtifact) {
@@ -145,6 +186,13 @@ TEST(DemoWindow, ScreenshotIsSavedAsAnArtifact) {
             ++buttons;
     }
     EXPECT_EQ(buttons, 6);
+
+    // The grid shows its band row above the titles and its footer under the rows.
+    DataGrid& grid = *window.grid;
+    EXPECT_TRUE(grid.footer().isVisible());
+    EXPECT_EQ(grid.datasetModel()->footerText(0), QStringLiteral("Total:8"));
+    EXPECT_GT(grid.gridHeader().bandHeight(), 0);
+    EXPECT_FALSE(grid.gridHeader().bandRect(1).isEmpty());
     QImage saved(path);
     EXPECT_EQ(saved.size(), window.size());
 }

@@ -1,4 +1,4 @@
-// A read-only table model over a dataset query, through a data source: the grid a window shows.
+// A read-only table model over a dataset query, through a data source: what a grid shows.
 // Rows reach the view in batches as it scrolls, so a large query does not build every row's
 // display text up front.
 #pragma once
@@ -11,8 +11,9 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
-#include <QTableView>
 
+#include "korva/controls/grid_styles.h"
+#include "korva/controls/grid_summary.h"
 #include "korva/dataset/data_source.h"
 
 namespace korva::dataset {
@@ -37,6 +38,15 @@ struct GridColumn {
     int width = 0;               // pixels; 0 leaves the view's default
     Qt::Alignment alignment{};   // when empty: numbers right, the rest left
     bool visible = true;
+    Qt::Alignment title_alignment{};  // when empty: the view's
+    QColor background;                // invalid: the row's
+    QColor text;                      // invalid: the row's; the row colour hook wins over it
+    int band = -1;                    // index into the model's bands; -1: under none
+};
+
+// A caption over the columns whose `band` is its index.
+struct GridBand {
+    QString caption;
 };
 
 class DatasetTableModel : public QAbstractTableModel {
@@ -53,12 +63,32 @@ class DatasetTableModel : public QAbstractTableModel {
 
     // Without columns, every visible field of the open query is a column.
     void setColumns(std::vector<GridColumn> columns);
+    // The columns as set, hidden ones too.
+    const std::vector<GridColumn>& columns() const { return columns_; }
     // The columns shown, hidden ones left out.
     const std::vector<GridColumn>& shownColumns() const { return shown_; }
     QString fieldNameAt(int column) const;
+    // The shown column of a field, -1 when none shows it.
+    int columnOfField(const QString& field_name) const;
+    // The column's own alignment, or the one its field's kind gets.
+    Qt::Alignment columnAlignment(int column) const;
+
+    void setBands(std::vector<GridBand> bands);
+    const std::vector<GridBand>& bands() const { return bands_; }
+
+    // Recomputed whenever the data set opens, closes, changes or posts.
+    void setFooterSummaries(std::vector<FooterSummary> summaries);
+    const std::vector<FooterSummary>& footerSummaries() const { return summaries_; }
+    // What the footer shows under a shown column; empty without a summary there.
+    QString footerText(int column) const;
+
+    void setStyles(GridStyles styles);
+    const GridStyles& styles() const { return styles_; }
 
     int batchSize() const { return batch_size_; }
     void setBatchSize(int rows) { batch_size_ = rows > 0 ? rows : 1; }
+    // Hands every row up to `row` to the view.
+    void ensureFetched(int row);
 
     // Chooses a row's text colour; nullopt keeps the view's.
     void setRowColor(RowColor row_color);
@@ -80,43 +110,33 @@ class DatasetTableModel : public QAbstractTableModel {
   signals:
     // The query's current row changed (a view selects it).
     void currentRowChanged(int row);
+    void footerChanged();
+    void bandsChanged();
 
   private:
     void onDataEvent(const dataset::DataEvent& event);
     void rebuild();  // columns and fetched rows after the data set changed as a whole
-    void ensureFetched(int row);
+    void recomputeFooter();
     int availableRows() const;
     int columnOf(const dataset::Field* field) const;
     dataset::Field* fieldAt(int column) const;
+    const i18n::GridStyle* rowStyle(int row) const;
+    QVariant displayText(int row, int column) const;
+    QVariant foreground(int row, int column) const;
+    QVariant background(int row, int column) const;
 
     dataset::DataSource& source_;
     int listener_id_ = 0;
     std::vector<GridColumn> columns_;  // as set
     std::vector<GridColumn> shown_;
+    std::vector<GridBand> bands_;
+    std::vector<FooterSummary> summaries_;
+    std::vector<QString> footer_texts_;  // by shown column
+    GridStyles styles_;
     int fetched_ = 0;
     int batch_size_ = 100;
     RowColor row_color_;
     bool moving_ = false;  // the model itself is moving the query
-};
-
-// The grid: a table view over a dataset model whose selection and current row go together.
-class DataGrid : public QTableView {
-    Q_OBJECT
-
-  public:
-    explicit DataGrid(QWidget* parent = nullptr);
-
-    void setDatasetModel(DatasetTableModel* model);
-    DatasetTableModel* datasetModel() const { return model_; }
-
-  signals:
-    void titleClicked(int column, const QString& field_name);
-
-  private:
-    void applyColumns();
-    void selectCurrentRow(int row);
-
-    DatasetTableModel* model_ = nullptr;
 };
 
 }  // namespace korva::controls
