@@ -33,8 +33,8 @@ QColor liveColor(const QPalette& palette) {
     // a light tint of the selection colour marks the current row without hiding its controls
     const QColor base = palette.color(QPalette::Base);
     const QColor mark = palette.color(QPalette::Highlight);
-    return QColor((base.red() * 4 + mark.red()) / 5, (base.green() * 4 + mark.green()) / 5,
-                  (base.blue() * 4 + mark.blue()) / 5);
+    return QColor((base.red() * 2 + mark.red()) / 3, (base.green() * 2 + mark.green()) / 3,
+                  (base.blue() * 2 + mark.blue()) / 3);
 }
 
 }  // namespace
@@ -61,6 +61,7 @@ DataControlGrid::DataControlGrid(QWidget* parent)
 void DataControlGrid::setDataSource(dataset::DataSource* source) {
     link_.setDataSource(source);
     top_ = 0;
+    updateGeometry();  // the window has placed the panel's controls by now
     layoutRows(true);
 }
 
