@@ -122,7 +122,7 @@ void DataControlGrid::mousePressEvent(QMouseEvent* event) {
 
 void DataControlGrid::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
-    if (steps != 0)
+    if (steps != 0 && shownRowCount() > 0)
         moveToShownRow(std::clamp(currentShownRow() - steps, 0, shownRowCount() - 1));
     event->accept();
 }

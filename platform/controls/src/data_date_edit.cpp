@@ -9,7 +9,9 @@
 #include <QPixmap>
 
 #include "korva/controls/data_control_errors.h"
+#include "korva/dataset/field.h"
 #include "korva/engine/date_time.h"
+#include "korva/format/convert_error.h"
 #include "korva/format/format_date_time.h"
 #include "korva/format/parse_date_time.h"
 
@@ -40,6 +42,11 @@ QIcon calendarIcon(const QPalette& palette) {
             painter.fillRect(3 + column * 4, 8 + row * 3, 2, 2, palette.color(QPalette::Text));
     }
     return QIcon(sheet);
+}
+
+bool textual(const dataset::Field& field) {
+    return field.fieldClass() == dataset::FieldClass::String ||
+           field.fieldClass() == dataset::FieldClass::Memo;
 }
 
 }  // namespace
@@ -127,8 +134,15 @@ bool DataDateEdit::startEntry() {
 }
 
 void DataDateEdit::enterDate(std::optional<double> days) {
-    if (link_.field() != nullptr)
-        link_.setValue(days ? engine::Value::dateTime(*days) : engine::Value());
+    const dataset::Field* target = link_.field();
+    if (target != nullptr) {
+        if (!days)
+            link_.setValue(engine::Value());
+        else if (textual(*target))
+            link_.setText(QString::fromStdString(format::dateToStr(*days)));
+        else
+            link_.setValue(engine::Value::dateTime(*days));
+    }
     DateEdit::enterDate(days);
 }
 
@@ -136,7 +150,17 @@ void DataDateEdit::showField() {
     if (!link_.bound())
         return;
     const engine::Value value = link_.value();
-    setDate(value.isNull() ? std::nullopt : std::optional<double>(value.toDouble()));
+    if (value.isNull()) {
+        setDate(std::nullopt);
+    } else if (value.type() != engine::ValueType::Text) {
+        setDate(value.toDouble());
+    } else {
+        try {
+            setDate(format::strToDate(value.toText()));
+        } catch (const format::ConvertError&) {
+            setText(QString::fromStdString(value.toText()));  // a text column may hold anything
+        }
+    }
 }
 
 }  // namespace korva::controls

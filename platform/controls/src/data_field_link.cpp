@@ -62,8 +62,9 @@ Field* DataFieldLink::field() const {
 }
 
 void DataFieldLink::refreshControl() {
+    // showing a value must not fail the data set operation that announced it
     if (on_data_change_ && !starting_edit_)
-        on_data_change_();
+        runReported(on_data_change_);
 }
 
 bool DataFieldLink::beginEdit() {

@@ -287,6 +287,19 @@ TEST_F(DateTest, CalendarPickWritesTheDay) {
     EXPECT_EQ(date->text(), QStringLiteral("02/04/2024"));
 }
 
+TEST_F(DateTest, TextFieldsHoldTheDayAsText) {
+    auto* date = bound<DataDateEdit>("edtPrevisaoEntrega", "OBS");
+    query.open();
+    showWindow();
+    EXPECT_EQ(date->text(), QString());
+    typeOver(*date, QStringLiteral("2/1/25"));
+    leave();
+    EXPECT_EQ(field("OBS").asString(), "02/01/2025");
+    field("OBS").setAsString("a combinar");
+    EXPECT_EQ(date->text(), QStringLiteral("a combinar"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(DateTest, PlainDateEditReadsAndWritesDays) {
     auto* date = add<DateEdit>("DataInicialEd");
     showWindow();

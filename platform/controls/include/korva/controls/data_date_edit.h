@@ -5,7 +5,8 @@
 //
 // The date edit edits dates: it shows the day and writes whole days. A date-time field keeps
 // its time of day for as long as the user leaves the date alone; a date entered replaces the
-// value with that day at midnight.
+// value with that day at midnight. A text field gets the day as dd/mm/yyyy, and a text that is
+// not a date is shown as it is.
 #pragma once
 
 #include <optional>
