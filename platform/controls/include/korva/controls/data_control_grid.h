@@ -68,8 +68,8 @@ class DataControlGrid : public QFrame {
     QScrollBar* scroll_;
     int row_count_ = 8;
     int panel_height_ = 28;
-    int top_ = 0;                  // the shown row in the first slot
-    std::vector<QPixmap> copies_;  // by slot; null for the live slot and slots past the end
+    int top_ = 0;                   // the shown row in the first slot
+    std::vector<QPixmap> copies_;   // by slot; null for the live slot and slots past the end
     bool syncing_scroll_ = false;   // the grid itself is setting the scroll bar
     bool painting_copies_ = false;  // paintCopies() is running
 };
