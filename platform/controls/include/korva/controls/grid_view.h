@@ -30,7 +30,8 @@ class DataGrid : public QTableView {
     GridFooter& footer() const { return *footer_; }
 
     // On, Enter selects the next column and, after the last, the first of the next row. Off,
-    // Enter goes on to the window.
+    // Enter goes on to the window. A window whose key preview already walks the grid's columns
+    // (EnterMovesFocus with EnterInGrid::NextColumn) leaves it off, or Enter would move twice.
     bool enterMovesToNextColumn() const { return enter_moves_to_next_column_; }
     void setEnterMovesToNextColumn(bool on) { enter_moves_to_next_column_ = on; }
 
