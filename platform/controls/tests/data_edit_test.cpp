@@ -292,6 +292,31 @@ TEST_F(DataEditTest, ControlsAndSourcesMayGoInEitherOrder) {
     EXPECT_EQ(outlives_source->dataSource(), nullptr);
 }
 
+TEST_F(DataEditTest, PasswordEchoHidesOnlyWhatIsShown) {
+    DataEdit* edit = bound("NOME");
+    edit->setEchoMode(QLineEdit::Password);
+    query.open();
+    showWindow();
+    typeOver(*edit, QStringLiteral("segredo"));
+    leave();
+    EXPECT_EQ(value("NOME"), "segredo");
+    EXPECT_NE(edit->displayText(), QStringLiteral("segredo"));
+}
+
+TEST_F(DataEditTest, FollowsTheSourceToAnotherDataSet) {
+    DataEdit* edit = bound("NOME");
+    query.open();
+    dataset::Query companies_as_names;
+    companies_as_names.setSqlText("SELECT RAZAO_SOCIAL NOME FROM EMPRESA ORDER BY 1");
+    source.setDataSet(&companies_as_names);
+    companies_as_names.open();
+    EXPECT_EQ(edit->text(), QString::fromUtf8("(01) KORVA Indústria"));
+    source.setDataSet(&query);
+    query.next();
+    EXPECT_EQ(edit->text(), QStringLiteral("Porca"));
+    EXPECT_EQ(&edit->field()->dataSet(), &query);
+}
+
 TEST_F(DataEditTest, MemoWritesOnLeavingAndKeepsItsLimit) {
     auto* memo = add<DataMemo>("DBMemo1");
     memo->setDataSource(&source);
