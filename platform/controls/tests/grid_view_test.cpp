@@ -239,8 +239,8 @@ class BandedGrid : public Grid {
 TEST_F(BandedGrid, BandsSitAboveTheirColumnsAndFollowThem) {
     const GridHeader& header = grid->gridHeader();
     ASSERT_GT(header.bandHeight(), 0);
-    // The titles keep their own row under the bands.
-    EXPECT_GE(header.height(), 2 * header.bandHeight() - 4);
+    // The titles keep a row of their own under the bands.
+    EXPECT_GE(header.height() - header.bandHeight(), header.fontMetrics().height());
     EXPECT_EQ(grid->viewport()->geometry().top(), header.geometry().bottom() + 1);
     {
         SCOPED_TRACE("as laid out");
