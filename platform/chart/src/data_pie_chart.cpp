@@ -12,6 +12,7 @@
 #include <QPieSlice>
 
 #include "korva/chart/pie_rows.h"
+#include "korva/controls/data_control_errors.h"
 #include "korva/dataset/query.h"
 
 namespace korva::chart {
@@ -113,7 +114,9 @@ void DataPieChart::onDataEvent(const dataset::DataEvent& event) {
         case dataset::DataEventKind::Closed:
         case dataset::DataEventKind::DataSetChanged:
         case dataset::DataEventKind::RecordChanged:
-            refresh();
+            // The data set's own operation must finish and its other listeners hear of it: a
+            // chart that cannot draw says so through the dialog service, as the controls do.
+            controls::runReported([this] { refresh(); });
             break;
         // Moving and typing leave the posted rows, which are what the pie shows, as they are.
         case dataset::DataEventKind::Scrolled:

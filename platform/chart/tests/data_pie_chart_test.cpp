@@ -17,6 +17,7 @@
 #include <QPieSlice>
 
 #include "korva/chart/chart_error.h"
+#include "korva/controls/scripted_dialog_service.h"
 #include "korva/dataset/update_sql.h"
 #include "support/store_stock.h"
 
@@ -158,10 +159,22 @@ TEST_F(DataPieChartTest, AnUnknownFieldOnAnOpenDataSetIsRefusedAtOnce) {
     EXPECT_EQ(slicesOf(*chart), kCompany1);
 }
 
-TEST_F(DataPieChartTest, AnUnknownFieldFailsTheOpeningItWasBoundFor) {
+TEST_F(DataPieChartTest, AnUnknownFieldIsShownWithoutFailingTheOpening) {
+    controls::ScriptedDialogService scripted;
+    controls::ScopedDialogService installed(scripted);
+    bool after_open_ran = false;
+    stores.query.events.after_open = [&](dataset::Query&) { after_open_ran = true; };
     chart->setLabelFieldName(QStringLiteral("NOME_LOJA"));  // closed: nothing to check yet
-    EXPECT_THROW(stores.openFor(1), ChartError);
+
+    EXPECT_NO_THROW(stores.openFor(1));
+
+    EXPECT_TRUE(stores.query.active());
+    EXPECT_TRUE(after_open_ran);
     EXPECT_EQ(chart->series().count(), 0);
+    ASSERT_EQ(scripted.shown().size(), 1u);
+    EXPECT_EQ(scripted.shown()[0].message, controls::MessageKind::Error);
+    EXPECT_EQ(scripted.shown()[0].text.toStdString(),
+              "Gráfico: campo 'NOME_LOJA' não encontrado no conjunto de dados");
 }
 
 TEST_F(DataPieChartTest, AnUnboundChartShowsNothing) {

@@ -24,7 +24,8 @@ class DataPieChart : public QChartView {
     void setDataSource(dataset::DataSource* source);
 
     // An empty name leaves the chart unbound (no slices). Setting a name reads the data set
-    // again, so on an open data set an unknown name throws ChartError at once.
+    // again, so on an open data set an unknown name throws ChartError at once; when the data
+    // set opens later, the error goes to the dialog service and the opening completes.
     const QString& valueFieldName() const { return value_field_; }
     void setValueFieldName(const QString& field_name);
     const QString& labelFieldName() const { return label_field_; }
