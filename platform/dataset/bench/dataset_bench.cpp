@@ -1,10 +1,20 @@
 // Benchmarks of the dataset layer against the same work done with the engine alone: walking a
 // large query, and writing cached changes through an update object.
+//
+// Pairs to compare: BM_Walk_Dataset with BM_Walk_Engine (open or execute, then read every value
+// of every row), BM_Walk_DatasetOpenOnly with BM_Walk_EngineExecuteOnly (reading the result in),
+// and BM_CachedUpdates_Dataset with BM_CachedUpdates_Engine (1,000 changed rows written in one
+// transaction; ApplyOnly is the dataset's part that talks to the engine). On a shared machine
+// run them with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true, so that
+// others' load falls on both sides alike, and compare the "min" lines.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "korva/dataset/database.h"
@@ -28,8 +38,18 @@ const char* kWalkSql =
 const char* kChangeRowsSql = "SELECT * FROM PRODUTO WHERE ID <= 1000 ORDER BY ID";
 const char* kUpdateSql = "UPDATE PRODUTO SET PRECO = :PRECO WHERE ID = :OLD_ID";
 
+// Others' load only ever slows a run down, so the fastest repetition is the figure to compare.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+void timedInMilliseconds(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+}
+
 // One database file for the whole run: filling 100,000 rows and hashing the first user's
-// password are too slow to repeat per benchmark.
+// password are too slow to repeat per benchmark. Every benchmark starts here, so the heap's
+// policy is also set here, before any of them runs.
 class Fixture {
   public:
     static Fixture& instance() {
@@ -47,7 +67,16 @@ class Fixture {
 
   private:
     Fixture() {
-        directory_ = fs::temp_directory_path() / ("korva_dataset_bench_" + std::to_string(::getpid()));
+        // glibc's default thresholds move with the process's history: until it frees a large
+        // mapped block, any 128 KiB free at the top of the heap goes back to the system, so
+        // SQLite's page cache of each statement and each large result are faulted in again and
+        // again, and a figure depends on which benchmarks ran before it. Fixed thresholds that
+        // keep freed memory for reuse give every run, alone or in the full set, the same heap;
+        // both sides of a pair share them.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        directory_ =
+            fs::temp_directory_path() / ("korva_dataset_bench_" + std::to_string(::getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         const std::string path = (directory_ / "bench.db").string();
@@ -115,7 +144,7 @@ void BM_Walk_Dataset(benchmark::State& state) {
     state.counters["values/iter"] =
         benchmark::Counter(static_cast<double>(values), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Walk_Dataset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_Dataset)->Apply(timedInMilliseconds);
 
 // Open and close only: how much of the walk is reading the rows into the query.
 void BM_Walk_DatasetOpenOnly(benchmark::State& state) {
@@ -128,7 +157,7 @@ void BM_Walk_DatasetOpenOnly(benchmark::State& state) {
         query.close();
     }
 }
-BENCHMARK(BM_Walk_DatasetOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_DatasetOpenOnly)->Apply(timedInMilliseconds);
 
 void BM_Walk_Engine(benchmark::State& state) {
     korva::engine::Database& db = Fixture::instance().engine();
@@ -147,7 +176,18 @@ void BM_Walk_Engine(benchmark::State& state) {
     state.counters["values/iter"] =
         benchmark::Counter(static_cast<double>(values), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Walk_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_Engine)->Apply(timedInMilliseconds);
+
+// Executing only: the engine's counterpart of opening the query.
+void BM_Walk_EngineExecuteOnly(benchmark::State& state) {
+    korva::engine::Database& db = Fixture::instance().engine();
+    for (auto _ : state) {
+        const auto statement = db.prepare(kWalkSql);
+        statement->execute();
+        benchmark::DoNotOptimize(statement->columns().size());
+    }
+}
+BENCHMARK(BM_Walk_EngineExecuteOnly)->Apply(timedInMilliseconds);
 
 // A price that differs from the stored one on every pass, so each pass really writes.
 Value priceFor(std::int64_t pass, int row) {
@@ -177,9 +217,7 @@ int cacheChanges(korva::dataset::Query& query, std::int64_t pass) {
 }
 
 // Edits and posts 1,000 rows into the cache, then applies and commits them. Opening the query
-// is left out of the time: the engine side has no counterpart for it. The figure depends on
-// the heap: after the walks have freed their large blocks, glibc stops returning memory to the
-// system, and this run gets several times faster than when it runs alone.
+// is left out of the time: the engine side has no counterpart for it.
 void BM_CachedUpdates_Dataset(benchmark::State& state) {
     Fixture& fixture = Fixture::instance();
     korva::dataset::UpdateSql updates;
@@ -204,7 +242,7 @@ void BM_CachedUpdates_Dataset(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CachedUpdates_Dataset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedUpdates_Dataset)->Apply(timedInMilliseconds);
 
 // Only applyUpdates + commitUpdates in the transaction: the part that talks to the engine.
 void BM_CachedUpdates_DatasetApplyOnly(benchmark::State& state) {
@@ -228,7 +266,7 @@ void BM_CachedUpdates_DatasetApplyOnly(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CachedUpdates_DatasetApplyOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedUpdates_DatasetApplyOnly)->Apply(timedInMilliseconds);
 
 void BM_CachedUpdates_Engine(benchmark::State& state) {
     korva::engine::Database& db = Fixture::instance().engine();
@@ -247,7 +285,7 @@ void BM_CachedUpdates_Engine(benchmark::State& state) {
         db.commit();
     }
 }
-BENCHMARK(BM_CachedUpdates_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedUpdates_Engine)->Apply(timedInMilliseconds);
 
 }  // namespace
 

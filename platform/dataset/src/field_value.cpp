@@ -46,20 +46,38 @@ std::string blankTrimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// True when the value is already what the field class stores, so it needs no conversion.
+bool isStored(FieldClass field_class, int size, const Value& value) {
+    switch (value.type()) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Text:
+            // a text no longer in bytes than the field is in characters needs no cut
+            return field_class == FieldClass::Memo ||
+                   (field_class == FieldClass::String &&
+                    (size <= 0 || value.textView().size() <= static_cast<std::size_t>(size)));
+        case ValueType::Float:
+            return field_class == FieldClass::Float;
+        case ValueType::Integer:
+            return field_class == FieldClass::Integer;
+        case ValueType::DateTime:
+            return field_class == FieldClass::DateTime ||
+                   (field_class == FieldClass::Date &&
+                    value.toDouble() == std::trunc(value.toDouble()));
+        case ValueType::Blob:
+            return field_class == FieldClass::Blob;
+    }
+    return false;
+}
+
 }  // namespace
 
 Value storedValue(FieldClass field_class, int size, Value value) {
-    if (value.isNull())
+    if (isStored(field_class, size, value))
         return value;
     switch (field_class) {
         case FieldClass::String:
         case FieldClass::Memo: {
-            // a text no longer in bytes than the field is in characters needs no cut: keep it
-            if (value.type() == ValueType::Text &&
-                (field_class == FieldClass::Memo || size <= 0 ||
-                 value.textView().size() <= static_cast<std::size_t>(size))) {
-                return value;
-            }
             std::string text = value.type() == ValueType::Blob ? bytesText(value) : value.toText();
             return Value::text(field_class == FieldClass::String ? cutToSize(std::move(text), size)
                                                                  : std::move(text));
@@ -67,23 +85,23 @@ Value storedValue(FieldClass field_class, int size, Value value) {
         case FieldClass::Float:
             return Value::real(value.toDouble());
         case FieldClass::Integer:
-            if (value.type() == ValueType::Integer)
-                return value;
             // halves go to the even number, as the platform's Round does
             return Value::integer(std::llrint(value.toDouble()));
         case FieldClass::DateTime:
-            return value.type() == ValueType::DateTime ? value : Value::dateTime(value.toDouble());
+            return Value::dateTime(value.toDouble());
         case FieldClass::Date:
             return Value::dateTime(std::trunc(value.toDouble()));
-        case FieldClass::Blob:
-            if (value.type() == ValueType::Blob)
-                return value;
-            {
-                const std::string text = value.toText();
-                return Value::blob(std::vector<std::uint8_t>(text.begin(), text.end()));
-            }
+        case FieldClass::Blob: {
+            const std::string text = value.toText();
+            return Value::blob(std::vector<std::uint8_t>(text.begin(), text.end()));
+        }
     }
     return value;
+}
+
+void store(FieldClass field_class, int size, Value& value) {
+    if (!isStored(field_class, size, value))
+        value = storedValue(field_class, size, std::move(value));
 }
 
 Value valueFromText(FieldClass field_class, int size, std::string_view text) {

@@ -12,6 +12,8 @@ namespace korva::dataset {
 // The value as the field class stores it: a Float field holds a double, a DateTime field a
 // date-time, a String field text cut to `size` characters...
 engine::Value storedValue(FieldClass field_class, int size, engine::Value value);
+// The same in place: a value already as the class stores it is left untouched.
+void store(FieldClass field_class, int size, engine::Value& value);
 // Text typed by the user, read with the process's number and date settings.
 engine::Value valueFromText(FieldClass field_class, int size, std::string_view text);
 

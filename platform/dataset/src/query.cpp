@@ -161,6 +161,47 @@ void Query::bindColumns(const std::vector<engine::ColumnInfo>& columns) {
     }
 }
 
+// Runs the query and keeps its rows, each converted to its fields' classes as the engine hands
+// it over, while it is fresh in memory. When the fields are the result's columns in order, the
+// engine's row becomes the query's as it is; otherwise each value moves once.
+void Query::readRows(engine::Statement& statement) {
+    bool bound = false;
+    bool same_layout = false;
+    // the columns are final when the first row comes, or after the last
+    const auto bindOnce = [&] {
+        if (bound)
+            return;
+        bindColumns(statement.columns());
+        same_layout = fields_.size() == statement.columns().size();
+        for (std::size_t index = 0; index < fields_.size() && same_layout; ++index)
+            same_layout = columns_[index] == static_cast<int>(index);
+        bound = true;
+    };
+    statement.executeQuery([&](std::vector<Value>&& values) {
+        bindOnce();
+        const std::size_t width = fields_.size();
+        Row& row = rows_.emplace_back(Row{next_row_id_++, {}, false});
+        if (same_layout) {
+            row.values = std::move(values);
+        } else {
+            row.values.resize(width);
+            for (std::size_t index = 0; index < width; ++index) {
+                if (columns_[index] >= 0)
+                    row.values[index] =
+                        std::move(values[static_cast<std::size_t>(columns_[index])]);
+            }
+        }
+        for (std::size_t index = 0; index < width; ++index) {
+            const Field& field = *fields_[index];
+            store(field.fieldClass(), field.size(), row.values[index]);
+        }
+    });
+    bindOnce();
+    if (hasCalculatedFields()) {
+        for (Row& row : rows_) calculateFields(row);
+    }
+}
+
 void Query::open() {
     if (active())
         return;
@@ -173,21 +214,7 @@ void Query::open() {
             throw DatasetError("O comando não devolve registros; use execSQL");
         }
         bindParams(*statement);
-        statement->execute();
-        bindColumns(statement->columns());
-        while (statement->next()) {
-            Row row{next_row_id_++, std::vector<Value>(fields_.size()), false};
-            for (std::size_t index = 0; index < fields_.size(); ++index) {
-                if (columns_[index] < 0)
-                    continue;
-                const Field& field = *fields_[index];
-                row.values[index] =
-                    storedValue(field.fieldClass(), field.size(),
-                                statement->takeValue(static_cast<std::size_t>(columns_[index])));
-            }
-            rows_.push_back(std::move(row));
-        }
-        for (Row& row : rows_) calculateFields(row);
+        readRows(*statement);
     } catch (...) {
         clearBuffers();
         throw;
@@ -234,9 +261,10 @@ void Query::releaseDatabase() {
 }
 
 void Query::clearBuffers() {
-    rows_.clear();
-    visible_.clear();
-    pending_.clear();
+    // released, not only emptied: a closed query keeps no memory for rows
+    rows_ = {};
+    visible_ = {};
+    clearPending();
     edit_row_ = Row{};
     calc_row_ = nullptr;
     modified_ = false;
@@ -296,18 +324,19 @@ Value Query::oldFieldValue(const Field& field) const {
     const Row* row = activeRow();
     if (row == nullptr || (state_ == DataSetState::Insert && row == &edit_row_))
         return Value();
-    for (const PendingChange& change : pending_) {
-        if (change.row_id != row->id)
-            continue;
-        return change.kind == UpdateKind::Insert ? Value() : change.old_values.at(field.index());
+    if (const PendingChange* change = pendingFor(row->id)) {
+        return change->kind == UpdateKind::Insert ? Value() : change->old_values.at(field.index());
     }
     return rows_.at(physicalIndex(row->id)).values.at(field.index());
 }
 
+bool Query::hasCalculatedFields() const {
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const auto& field) { return field->calculated(); });
+}
+
 void Query::calculateFields(Row& row) {
-    const bool any_calculated = std::any_of(fields_.begin(), fields_.end(),
-                                            [](const auto& field) { return field->calculated(); });
-    if (!any_calculated)
+    if (!hasCalculatedFields())
         return;
     for (const auto& field : fields_) {
         if (field->calculated())
@@ -340,7 +369,7 @@ void Query::requireActive() const {
 }
 
 void Query::notify(DataEventKind kind, const Field* field) {
-    if (controls_disabled_ > 0)
+    if (controls_disabled_ > 0 || sources_.empty())
         return;
     // a listener may detach a source while we walk
     const std::vector<DataSource*> sources = sources_;

@@ -93,25 +93,25 @@ void Query::post() {
     change.kind = inserting ? UpdateKind::Insert : UpdateKind::Modify;
     change.row_id = edit_row_.id;
     change.new_values = edit_row_.values;
-    if (!inserting) {
-        change.old_values = existing != nullptr ? existing->old_values
-                                                : rows_.at(physicalIndex(edit_row_.id)).values;
-    }
+    const std::size_t index = inserting ? insert_at_ : physicalIndex(edit_row_.id);
+    // a row changed before keeps the old values of its first change
+    if (!inserting && existing == nullptr)
+        change.old_values = rows_.at(index).values;
     if (!cached_updates_) {
         writeThrough(change);  // a failure leaves the row in edit or insert state
     } else if (existing != nullptr) {
         existing->new_values = std::move(change.new_values);  // an insert stays an insert
     } else {
-        pending_.push_back(std::move(change));
+        addPending(std::move(change));
     }
 
     if (inserting) {
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(insert_at_), edit_row_);
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(edit_row_));
         rebuildVisible();
-        const auto position = std::find(visible_.begin(), visible_.end(), insert_at_);
+        const auto position = std::find(visible_.begin(), visible_.end(), index);
         current_ = static_cast<std::size_t>(position - visible_.begin());
     } else {
-        rows_[physicalIndex(edit_row_.id)] = edit_row_;
+        rows_[index] = std::move(edit_row_);
     }
     edit_row_ = Row{};
     state_ = DataSetState::Browse;
@@ -156,11 +156,11 @@ void Query::deleteRecord() {
     if (!cached_updates_) {
         writeThrough(PendingChange{UpdateKind::Delete, row.id, {}, row.values});
     } else if (existing == nullptr) {
-        pending_.push_back(PendingChange{UpdateKind::Delete, row.id, {}, row.values});
+        addPending(PendingChange{UpdateKind::Delete, row.id, {}, row.values});
         remove_row = false;
     } else if (existing->kind == UpdateKind::Insert) {
         // never written: nothing to delete, nothing to bring back
-        pending_.erase(pending_.begin() + (existing - pending_.data()));
+        erasePending(*existing);
     } else {
         existing->kind = UpdateKind::Delete;  // keeps the values the row was read with
         existing->new_values.clear();
@@ -201,11 +201,31 @@ void Query::checkBrowseMode() {
 }
 
 PendingChange* Query::pendingFor(std::uint64_t row_id) {
-    for (PendingChange& change : pending_) {
-        if (change.row_id == row_id)
-            return &change;
-    }
-    return nullptr;
+    const auto found = pending_at_.find(row_id);
+    return found == pending_at_.end() ? nullptr : &pending_[found->second];
+}
+
+const PendingChange* Query::pendingFor(std::uint64_t row_id) const {
+    const auto found = pending_at_.find(row_id);
+    return found == pending_at_.end() ? nullptr : &pending_[found->second];
+}
+
+void Query::addPending(PendingChange change) {
+    pending_at_[change.row_id] = pending_.size();
+    pending_.push_back(std::move(change));
+}
+
+void Query::erasePending(const PendingChange& change) {
+    const std::size_t at = static_cast<std::size_t>(&change - pending_.data());
+    pending_at_.erase(change.row_id);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t index = at; index < pending_.size(); ++index)
+        pending_at_[pending_[index].row_id] = index;
+}
+
+void Query::clearPending() {
+    pending_.clear();
+    pending_at_.clear();
 }
 
 void Query::writeThrough(const PendingChange& change) {

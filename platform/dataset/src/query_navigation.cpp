@@ -166,6 +166,7 @@ bool Query::gotoBookmark(std::uint64_t bookmark) {
 
 void Query::rebuildVisible() {
     visible_.clear();
+    visible_.reserve(rows_.size());
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         if (!rows_[index].deleted)
             visible_.push_back(index);
@@ -182,6 +183,9 @@ Query::Row& Query::currentRow() {
 }
 
 std::size_t Query::physicalIndex(std::uint64_t row_id) const {
+    // most often the row asked for is the current one
+    if (!visible_.empty() && rows_[visible_[current_]].id == row_id)
+        return visible_[current_];
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         if (rows_[index].id == row_id)
             return index;

@@ -30,7 +30,7 @@ void Query::applyUpdates() {
 
 void Query::commitUpdates() {
     requireActive();
-    pending_.clear();
+    clearPending();
     std::erase_if(rows_, [](const Row& row) { return row.deleted; });
     rebuildVisible();
 }
@@ -53,7 +53,7 @@ void Query::cancelUpdates() {
         rows_[index].deleted = false;
         calculateFields(rows_[index]);
     }
-    pending_.clear();
+    clearPending();
     rebuildVisible();
     for (std::size_t position = 0; position < visible_.size(); ++position) {
         if (rows_[visible_[position]].id == current_id)

@@ -16,8 +16,9 @@ const Field* findField(const std::vector<std::unique_ptr<Field>>& fields, std::s
     return nullptr;
 }
 
-engine::Value valueAt(const std::vector<engine::Value>& values, std::size_t index) {
-    return index < values.size() ? values[index] : engine::Value();
+const engine::Value& valueAt(const std::vector<engine::Value>& values, std::size_t index) {
+    static const engine::Value null;
+    return index < values.size() ? values[index] : null;
 }
 
 bool changesRows(const std::string& keyword) {
@@ -39,39 +40,44 @@ void UpdateSql::apply(engine::Database& database, const PendingChange& change,
     UpdateRun(*this, database).apply(change, fields);
 }
 
-UpdateRun::Prepared& UpdateRun::prepared(UpdateKind kind) {
+UpdateRun::Prepared& UpdateRun::prepared(UpdateKind kind,
+                                         const std::vector<std::unique_ptr<Field>>& fields) {
     Prepared& entry = prepared_[static_cast<int>(kind)];
-    if (!entry.ready) {
-        const std::string text = joinLines(update_sql_.sql(kind));
-        entry.keyword = leadingKeyword(text);
-        if (!entry.keyword.empty())
-            entry.statement = database_.prepare(text);
-        entry.ready = true;
+    if (entry.ready)
+        return entry;
+    const std::string text = joinLines(update_sql_.sql(kind));
+    entry.keyword = leadingKeyword(text);
+    if (!entry.keyword.empty()) {
+        entry.statement = database_.prepare(text);
+        for (const std::string& name : entry.statement->parameterNames()) {
+            if (name.size() > 4 && equalsNoCase(name.substr(0, 4), "OLD_")) {
+                if (const Field* field = findField(fields, name.substr(4))) {
+                    entry.bindings.push_back(Binding{name, field->index(), true});
+                    continue;
+                }
+            }
+            if (const Field* field = findField(fields, name))
+                entry.bindings.push_back(Binding{name, field->index(), false});
+        }
     }
+    entry.ready = true;
     return entry;
 }
 
 void UpdateRun::apply(const PendingChange& change,
                       const std::vector<std::unique_ptr<Field>>& fields) {
-    Prepared& entry = prepared(change.kind);
+    Prepared& entry = prepared(change.kind, fields);
     if (!entry.statement)
         return;  // only comments: the row lives in memory only
 
     engine::Statement& statement = *entry.statement;
-    statement.clearBindings();
     // a deleted row has no new values: its own names mean the values it had
     const std::vector<engine::Value>& current =
         change.kind == UpdateKind::Delete ? change.old_values : change.new_values;
-    for (const std::string& name : statement.parameterNames()) {
-        if (name.size() > 4 && equalsNoCase(name.substr(0, 4), "OLD_")) {
-            if (const Field* field = findField(fields, name.substr(4))) {
-                statement.bind(name, valueAt(change.old_values, field->index()));
-                continue;
-            }
-        }
-        if (const Field* field = findField(fields, name)) {
-            statement.bind(name, valueAt(current, field->index()));
-        }
+    // every change binds the same names, so each binding replaces the last change's
+    for (const Binding& binding : entry.bindings) {
+        statement.bind(binding.name, valueAt(binding.old_value ? change.old_values : current,
+                                             binding.field_index));
     }
     statement.execute();
     if (changesRows(entry.keyword) && statement.rowsAffected() != 1) {

@@ -124,6 +124,16 @@ const SequenceCase kSequenceCases[] = {
      },
      {UpdateKind::Insert},
      {"1|Parafuso", "2|Porca", "3|Arruela", "4|Nova corrigida"}},
+    {"a dropped insert leaves the later changes each with its own row",
+     [](Query& q) {
+         add(q, 4, "Nova");
+         rename(q, 2, "Porca nova");
+         rename(q, 3, "Arruela nova");
+         remove(q, 4);
+         rename(q, 2, "Porca final");
+     },
+     {UpdateKind::Modify, UpdateKind::Modify},
+     {"1|Parafuso", "2|Porca final", "3|Arruela nova"}},
     {"changes in the order made",
      [](Query& q) {
          rename(q, 3, "A");

@@ -6,6 +6,7 @@
 
 #include "fixture_database.h"
 #include "korva/dataset/dataset_error.h"
+#include "korva/engine/error.h"
 #include "korva/format/convert_error.h"
 
 namespace korva::dataset {
@@ -255,6 +256,17 @@ TEST_F(QueryTest, FieldValuesConvertBetweenKinds) {
     EXPECT_THROW(query.fieldByName("codigo").setAsString("x"), format::ConvertError);
     query.cancel();
     EXPECT_EQ(preco.asFloat(), 1.5);
+}
+
+// A value its field cannot hold stops the open while the rows are being read: the query stays
+// closed, holds nothing, and the read it stopped does not keep the table busy.
+TEST_F(QueryTest, ValueTheFieldCannotHoldStopsTheOpen) {
+    query.addField("NOME", FieldClass::Float);
+    query.setSql({"select nome from item order by codigo"});
+    EXPECT_THROW(query.open(), engine::EngineError);
+    EXPECT_FALSE(query.active());
+    EXPECT_EQ(query.recordCount(), 0);
+    EXPECT_NO_THROW(fixture.engine().execute("DROP TABLE ITEM"));
 }
 
 TEST_F(QueryTest, WritingOutsideEditIsRefused) {

@@ -83,6 +83,14 @@ bool SqliteStatement::isQuery() const {
 }
 
 void SqliteStatement::execute() {
+    executeWith(nullptr);
+}
+
+void SqliteStatement::executeQuery(const RowHandler& each_row) {
+    executeWith(&each_row);
+}
+
+void SqliteStatement::executeWith(const RowHandler* each_row) {
     rows_.clear();
     next_row_ = 0;
     rows_affected_ = 0;
@@ -90,7 +98,7 @@ void SqliteStatement::execute() {
     const sql::Statement& statement = *translated_.translation->statement;
     switch (statement.kind) {
         case sql::StatementKind::Select:
-            runQuery();
+            runQuery(each_row);
             break;
         case sql::StatementKind::Insert:
         case sql::StatementKind::Update:
@@ -113,7 +121,7 @@ void SqliteStatement::execute() {
     }
 }
 
-void SqliteStatement::runQuery() {
+void SqliteStatement::runQuery(const RowHandler* each_row) {
     // Oracle types a bare bind variable in the select list by the value bound to it.
     const auto& results = translated_.translation->columns;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
@@ -122,16 +130,27 @@ void SqliteStatement::runQuery() {
         columns_[column].type = bound == values_.end() ? ColumnType::Text
                                                        : columnTypeOfValue(bound->second);
     }
-    database_.run(backendStatement(), translated_.translation->backend, values_,
-                  [&](const PreparedStatement& row) {
-                      std::vector<Value> values;
-                      values.reserve(columns_.size());
-                      for (std::size_t column = 0; column < columns_.size(); ++column) {
-                          values.push_back(resultValue(row.columnValue(static_cast<int>(column)),
-                                                       columns_[column].type));
-                      }
-                      rows_.push_back(std::move(values));
-                  });
+    const auto read = [&](const PreparedStatement& row) {
+        std::vector<Value> values;
+        values.reserve(columns_.size());
+        for (std::size_t column = 0; column < columns_.size(); ++column) {
+            values.push_back(
+                resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type));
+        }
+        if (each_row != nullptr) {
+            (*each_row)(std::move(values));
+        } else {
+            rows_.push_back(std::move(values));
+        }
+    };
+    try {
+        database_.run(backendStatement(), translated_.translation->backend, values_, read);
+    } catch (...) {
+        // a handler or an error stopped the read: end it now, not at the next run, so no read
+        // stays open on the database
+        backendStatement().reset();
+        throw;
+    }
 }
 
 PreparedStatement& SqliteStatement::backendStatement() {

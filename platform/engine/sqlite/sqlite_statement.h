@@ -30,6 +30,7 @@ class SqliteStatement final : public Statement {
     const std::vector<ColumnInfo>& columns() const override { return columns_; }
 
     void execute() override;
+    void executeQuery(const RowHandler& each_row) override;
     bool next() override;
     Value value(std::size_t column) const override;
     Value takeValue(std::size_t column) override;
@@ -47,7 +48,9 @@ class SqliteStatement final : public Statement {
     std::size_t next_row_ = 0;              // rows_[next_row_ - 1] is the current row
     std::int64_t rows_affected_ = 0;
 
-    void runQuery();
+    // Rows go to `each_row`, or into rows_ when it is null.
+    void executeWith(const RowHandler* each_row);
+    void runQuery(const RowHandler* each_row);
     PreparedStatement& backendStatement();
     std::size_t currentRow(std::size_t column) const;  // index in rows_; throws past the rows
     // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor

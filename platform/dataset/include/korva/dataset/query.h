@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "korva/dataset/data_source.h"
@@ -150,6 +151,7 @@ class Query {
     void setFieldValue(Field& field, engine::Value value);
     engine::Value oldFieldValue(const Field& field) const;
     const Row* activeRow() const;
+    bool hasCalculatedFields() const;
     void calculateFields(Row& row);
     Field& addDeclaredField(std::string field_name, FieldClass field_class, int size,
                             bool calculated);
@@ -160,6 +162,7 @@ class Query {
     Database& resolveDatabase();
     void bindParams(engine::Statement& statement) const;
     void bindColumns(const std::vector<engine::ColumnInfo>& columns);
+    void readRows(engine::Statement& statement);
     void clearBuffers();
     void releaseDatabase();  // the database is going away: close without events
 
@@ -171,6 +174,10 @@ class Query {
 
     // changes
     PendingChange* pendingFor(std::uint64_t row_id);
+    const PendingChange* pendingFor(std::uint64_t row_id) const;
+    void addPending(PendingChange change);
+    void erasePending(const PendingChange& change);
+    void clearPending();
     void writeThrough(const PendingChange& change);
     void requireActive() const;
 
@@ -198,6 +205,8 @@ class Query {
     bool cached_updates_ = false;
     UpdateSql* update_object_ = nullptr;
     std::vector<PendingChange> pending_;
+    // where each row's change is in pending_: a post finds its row's change without a search
+    std::unordered_map<std::uint64_t, std::size_t> pending_at_;
     std::vector<DataSource*> sources_;
     int controls_disabled_ = 0;
 };

@@ -39,8 +39,9 @@ class UpdateSql {
     std::vector<std::string> statements_[3];  // by UpdateKind
 };
 
-// One run of writes through an update object on one database: each statement is prepared once
-// for the whole run, so applying many cached changes compiles it only once.
+// One run of writes through an update object on one database: each statement is prepared, and
+// its parameters matched to the fields, once for the whole run, so applying many cached changes
+// compiles and resolves it only once. The fields are those of one query for the whole run.
 class UpdateRun {
   public:
     UpdateRun(const UpdateSql& update_sql, engine::Database& database)
@@ -48,12 +49,18 @@ class UpdateRun {
     void apply(const PendingChange& change, const std::vector<std::unique_ptr<Field>>& fields);
 
   private:
+    struct Binding {
+        std::string name;         // the parameter as the statement names it
+        std::size_t field_index;  // the field whose value it takes
+        bool old_value;           // :OLD_FIELD, the value before the change
+    };
     struct Prepared {
         bool ready = false;                          // text looked at already
         std::string keyword;                         // leading keyword; empty: comments only
         std::unique_ptr<engine::Statement> statement;  // null when nothing is sent
+        std::vector<Binding> bindings;  // parameters naming no field stay unbound
     };
-    Prepared& prepared(UpdateKind kind);
+    Prepared& prepared(UpdateKind kind, const std::vector<std::unique_ptr<Field>>& fields);
 
     const UpdateSql& update_sql_;
     engine::Database& database_;

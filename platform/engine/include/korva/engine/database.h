@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,22 @@ public:
     // Moves the value out of the current row, for readers that copy each row once; reading
     // the same column again gives a null value.
     virtual Value takeValue(std::size_t column) { return value(column); }
+
+    using RowHandler = std::function<void(std::vector<Value>&& row)>;
+    // Runs a query and hands each row of its result to `each_row`, in order, as it is read: a
+    // reader that keeps the rows in its own form converts each while it is fresh in memory, and
+    // the statement keeps none (next() is false afterwards). columns() is final when the first
+    // row comes. A statement that is not a query only runs.
+    virtual void executeQuery(const RowHandler& each_row) {
+        execute();
+        while (next()) {
+            std::vector<Value> row;
+            row.reserve(columns().size());
+            for (std::size_t column = 0; column < columns().size(); ++column)
+                row.push_back(takeValue(column));
+            each_row(std::move(row));
+        }
+    }
     // Rows changed by the last DML statement executed.
     virtual std::int64_t rowsAffected() const = 0;
 };
