@@ -46,9 +46,9 @@ std::string blankTrimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// True when the value is already what the field class stores, so it needs no conversion.
-bool isStored(FieldClass field_class, int size, const Value& value) {
-    switch (value.type()) {
+// True when the value, of type `type`, is already what the field class stores.
+bool isStored(FieldClass field_class, int size, const Value& value, ValueType type) {
+    switch (type) {
         case ValueType::Null:
             return true;
         case ValueType::Text:
@@ -73,7 +73,7 @@ bool isStored(FieldClass field_class, int size, const Value& value) {
 }  // namespace
 
 Value storedValue(FieldClass field_class, int size, Value value) {
-    if (isStored(field_class, size, value))
+    if (isStored(field_class, size, value, value.type()))
         return value;
     switch (field_class) {
         case FieldClass::String:
@@ -99,9 +99,19 @@ Value storedValue(FieldClass field_class, int size, Value value) {
     return value;
 }
 
-void store(FieldClass field_class, int size, Value& value) {
-    if (!isStored(field_class, size, value))
-        value = storedValue(field_class, size, std::move(value));
+void storeRow(const std::vector<std::unique_ptr<Field>>& fields, std::vector<Value>& values) {
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const Field& field = *fields[index];
+        Value& value = values[index];
+        const ValueType type = value.type();
+        if (isStored(field.fieldClass(), field.size(), value, type))
+            continue;
+        if (field.fieldClass() == FieldClass::Float && type == ValueType::Integer) {
+            value = Value::real(value.toDouble());  // numbers read as whole: the common case
+        } else {
+            value = storedValue(field.fieldClass(), field.size(), std::move(value));
+        }
+    }
 }
 
 Value valueFromText(FieldClass field_class, int size, std::string_view text) {

@@ -191,10 +191,7 @@ void Query::readRows(engine::Statement& statement) {
                         std::move(values[static_cast<std::size_t>(columns_[index])]);
             }
         }
-        for (std::size_t index = 0; index < width; ++index) {
-            const Field& field = *fields_[index];
-            store(field.fieldClass(), field.size(), row.values[index]);
-        }
+        storeRow(fields_, row.values);
     });
     bindOnce();
     if (hasCalculatedFields()) {
@@ -262,8 +259,8 @@ void Query::releaseDatabase() {
 
 void Query::clearBuffers() {
     // released, not only emptied: a closed query keeps no memory for rows
-    rows_ = {};
-    visible_ = {};
+    rows_ = std::vector<Row>();
+    visible_ = std::vector<std::size_t>();
     clearPending();
     edit_row_ = Row{};
     calc_row_ = nullptr;
