@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -19,6 +21,28 @@ namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<Value>>;
+
+// A backend statement that leaves executeQuery to the interface's own reading through next()
+// and takeValue(), as a backend without a faster way does.
+class PlainStatement final : public Statement {
+  public:
+    explicit PlainStatement(std::unique_ptr<Statement> inner) : inner_(std::move(inner)) {}
+    const std::vector<std::string>& parameterNames() const override {
+        return inner_->parameterNames();
+    }
+    void bind(std::string_view name, const Value& value) override { inner_->bind(name, value); }
+    void clearBindings() override { inner_->clearBindings(); }
+    bool isQuery() const override { return inner_->isQuery(); }
+    const std::vector<ColumnInfo>& columns() const override { return inner_->columns(); }
+    void execute() override { inner_->execute(); }
+    bool next() override { return inner_->next(); }
+    Value value(std::size_t column) const override { return inner_->value(column); }
+    Value takeValue(std::size_t column) override { return inner_->takeValue(column); }
+    std::int64_t rowsAffected() const override { return inner_->rowsAffected(); }
+
+  private:
+    std::unique_ptr<Statement> inner_;
+};
 
 class StatementRowsTest : public ::testing::Test {
   protected:
@@ -66,13 +90,24 @@ class StatementRowsTest : public ::testing::Test {
 };
 
 TEST_F(StatementRowsTest, HandsEveryRowInOrderAndKeepsNone) {
-    const auto statement = db_->prepare("SELECT CODIGO, NOME, ENTRADA FROM ITEM ORDER BY CODIGO");
-    EXPECT_EQ(readAll(*statement), (Rows{row(1), row(2), row(3)}));
-    EXPECT_FALSE(statement->next());
-    // a plain execute afterwards reads the rows again
-    statement->execute();
-    ASSERT_TRUE(statement->next());
-    EXPECT_EQ(statement->value(0), Value::integer(1));
+    const char* sql = "SELECT CODIGO, NOME, ENTRADA FROM ITEM ORDER BY CODIGO";
+    struct Case {
+        const char* name;
+        std::unique_ptr<Statement> statement;
+    };
+    Case cases[] = {
+        {"1 the backend's own reading", db_->prepare(sql)},
+        {"2 the interface's reading", std::make_unique<PlainStatement>(db_->prepare(sql))},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readAll(*c.statement), (Rows{row(1), row(2), row(3)}));
+        EXPECT_FALSE(c.statement->next());
+        // a plain execute afterwards reads the rows again
+        c.statement->execute();
+        ASSERT_TRUE(c.statement->next());
+        EXPECT_EQ(c.statement->value(0), Value::integer(1));
+    }
 }
 
 TEST_F(StatementRowsTest, ColumnsAreFinalWhenTheFirstRowComes) {
