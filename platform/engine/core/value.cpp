@@ -74,10 +74,6 @@ Value Value::blob(std::vector<std::uint8_t> bytes) {
     return value;
 }
 
-ValueType Value::type() const {
-    return static_cast<ValueType>(v_.index());
-}
-
 std::int64_t Value::toInteger() const {
     if (const auto* exact = std::get_if<std::int64_t>(&v_))
         return *exact;
@@ -129,11 +125,6 @@ std::string Value::toText() const {
         }
     }
     return {};
-}
-
-std::string_view Value::textView() const {
-    const auto* text = std::get_if<std::string>(&v_);
-    return text ? std::string_view(*text) : std::string_view();
 }
 
 const std::vector<std::uint8_t>& Value::blobBytes() const {

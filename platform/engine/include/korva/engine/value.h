@@ -22,7 +22,8 @@ public:
     static Value dateTime(double days);
     static Value blob(std::vector<std::uint8_t> bytes);  // empty becomes null
 
-    ValueType type() const;
+    // Inline: the dataset asks for the type of every value it reads.
+    ValueType type() const { return static_cast<ValueType>(v_.index()); }
     bool isNull() const { return type() == ValueType::Null; }
     bool isNumber() const { return type() == ValueType::Integer || type() == ValueType::Float; }
 
@@ -31,7 +32,11 @@ public:
     double toDouble() const;
     std::string toText() const;  // numbers in shortest round-trip form, dates as YYYY-MM-DD HH:MM:SS
     const std::vector<std::uint8_t>& blobBytes() const;
-    std::string_view textView() const;  // the characters of a text value; empty for others
+    // The characters of a text value; empty for others.
+    std::string_view textView() const {
+        const auto* text = std::get_if<std::string>(&v_);
+        return text != nullptr ? std::string_view(*text) : std::string_view();
+    }
 
     bool operator==(const Value& other) const = default;
 
