@@ -29,7 +29,10 @@ const std::array<QColor, 10> kSliceColors = {QColor(0xE0, 0x4B, 0x3F), QColor(0x
 
 }  // namespace
 
-DataPieChart::DataPieChart(QWidget* parent) : QChartView(parent), series_(new QPieSeries) {
+DataPieChart::DataPieChart(QWidget* parent)
+    : QChartView(parent),
+      source_([this](const dataset::DataEvent& event) { onDataEvent(event); }),
+      series_(new QPieSeries) {
     auto* pie = new QChart;
     pie->setAnimationOptions(QChart::NoAnimation);
     // White from edge to edge, without the rounded card Qt Charts draws by default.
@@ -51,22 +54,12 @@ DataPieChart::DataPieChart(QWidget* parent) : QChartView(parent), series_(new QP
     setInteractive(false);
 }
 
-DataPieChart::~DataPieChart() {
-    if (source_ != nullptr)
-        source_->removeListener(listener_id_);
-}
+DataPieChart::~DataPieChart() = default;
 
 void DataPieChart::setDataSource(dataset::DataSource* source) {
-    if (source == source_)
+    if (source == source_.dataSource())
         return;
-    if (source_ != nullptr)
-        source_->removeListener(listener_id_);
-    source_ = source;
-    listener_id_ = 0;
-    if (source_ != nullptr) {
-        listener_id_ =
-            source_->addListener([this](const dataset::DataEvent& event) { onDataEvent(event); });
-    }
+    source_.setDataSource(source);
     refresh();
 }
 
@@ -90,7 +83,7 @@ void DataPieChart::setTitle(const QString& title) {
 
 void DataPieChart::refresh() {
     series_->clear();
-    const dataset::Query* data_set = source_ != nullptr ? source_->dataSet() : nullptr;
+    const dataset::Query* data_set = source_.dataSet();
     if (data_set == nullptr || value_field_.isEmpty() || label_field_.isEmpty())
         return;
     const std::vector<PieRow> rows =

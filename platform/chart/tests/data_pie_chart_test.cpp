@@ -177,6 +177,18 @@ TEST_F(DataPieChartTest, AnUnknownFieldIsShownWithoutFailingTheOpening) {
               "Gráfico: campo 'NOME_LOJA' não encontrado no conjunto de dados");
 }
 
+TEST_F(DataPieChartTest, OutlivesItsSource) {
+    auto doomed = std::make_unique<dataset::DataSource>(&stores.query);
+    chart->setDataSource(doomed.get());
+    stores.openFor(1);
+    ASSERT_EQ(chart->series().count(), 4);
+    doomed.reset();  // a window's source member dies before its chart
+    EXPECT_EQ(chart->dataSource(), nullptr);
+    stores.openFor(2);  // reaches nothing
+    EXPECT_EQ(slicesOf(*chart), kCompany1);
+    chart.reset();
+}
+
 TEST_F(DataPieChartTest, AnUnboundChartShowsNothing) {
     const struct {
         const char* name;

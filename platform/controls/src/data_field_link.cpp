@@ -149,9 +149,13 @@ void DataFieldLink::onDataEvent(const dataset::DataEvent& event) {
         case DataEventKind::Scrolled:
         case DataEventKind::RecordChanged:
         case DataEventKind::DataSetChanged:
-            // once per opening (the state change comes first), and again when the source was
-            // given another data set, which announces nothing
-            if (source_.activeDataSet() != nullptr && source_.activeDataSet() != field_query_)
+            // once per opening (the state change comes first), again when the source was given
+            // another data set, which announces nothing, and when the data set was closed and
+            // opened with its controls disabled: its fields were made anew (only the pointer
+            // is compared; the old field may be gone)
+            if (dataset::Query* active = source_.activeDataSet();
+                active != nullptr &&
+                (active != field_query_ || active->findField(field_name_.toStdString()) != field_))
                 resolveField();
             refreshControl();
             break;

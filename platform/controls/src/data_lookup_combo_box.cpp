@@ -28,14 +28,15 @@ bool sameKey(const engine::Value& left, const engine::Value& right) {
 DataLookupComboBox::DataLookupComboBox(QWidget* parent)
     : QComboBox(parent), DataAwareControl(this), list_([this](const dataset::DataEvent& event) {
           switch (event.kind) {
+              // showing the list never fails the list's own operation
               case DataEventKind::Opened:
-                  rebuildItems(true);
+                  runReported([this] { rebuildItems(true); });
                   break;
               case DataEventKind::Closed:
               case DataEventKind::DataSetChanged:
               case DataEventKind::RecordChanged:
               case DataEventKind::FieldChanged:
-                  rebuildItems(false);
+                  runReported([this] { rebuildItems(false); });
                   break;
               case DataEventKind::Scrolled:
                   if (!moving_list_ && !link_.bound())

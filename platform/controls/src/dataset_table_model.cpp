@@ -1,6 +1,7 @@
 #include "korva/controls/dataset_table_model.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QBrush>
 #include <QFont>
@@ -23,14 +24,13 @@ bool isNumber(FieldClass field_class) {
 }  // namespace
 
 DatasetTableModel::DatasetTableModel(dataset::DataSource& source, QObject* parent)
-    : QAbstractTableModel(parent), source_(source) {
-    listener_id_ = source_.addListener([this](const dataset::DataEvent& event) { onDataEvent(event); });
+    : QAbstractTableModel(parent),
+      source_([this](const dataset::DataEvent& event) { onDataEvent(event); }) {
+    source_.setDataSource(&source);
     rebuild();
 }
 
-DatasetTableModel::~DatasetTableModel() {
-    source_.removeListener(listener_id_);
-}
+DatasetTableModel::~DatasetTableModel() = default;
 
 void DatasetTableModel::setColumns(std::vector<GridColumn> columns) {
     beginResetModel();
@@ -134,7 +134,13 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return displayText(row, column);
+            // Painting must not throw into Qt's event loop: a value the field cannot show (a
+            // number out of the date range in a date field) is shown empty.
+            try {
+                return displayText(row, column);
+            } catch (const std::exception&) {
+                return {};
+            }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(columnAlignment(column));
         case Qt::ForegroundRole:

@@ -1,15 +1,12 @@
 #include "korva/controls/grid_view.h"
 
-#include <exception>
-
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "korva/controls/dialog_service.h"
+#include "korva/controls/data_control_errors.h"
 #include "korva/controls/grid_footer.h"
 #include "korva/controls/grid_header.h"
-#include "korva/dataset/abort.h"
 
 namespace korva::controls {
 
@@ -56,14 +53,8 @@ void DataGrid::setDatasetModel(DatasetTableModel* model) {
             [this](const QModelIndex& current) {
                 if (!model_ || !current.isValid())
                     return;
-                // Exceptions must not cross Qt's signal delivery: a silent abort shows
-                // nothing, any other error goes to the user.
-                try {
-                    model_->setCurrentRow(current.row());
-                } catch (const dataset::Abort&) {
-                } catch (const std::exception& error) {
-                    dialogs().error(QString::fromUtf8(error.what()));
-                }
+                // Exceptions must not cross Qt's signal delivery.
+                runReported([this, &current] { model_->setCurrentRow(current.row()); });
             });
     applyColumns();
     selectCurrentRow(model->currentRow());

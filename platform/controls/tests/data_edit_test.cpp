@@ -317,6 +317,25 @@ TEST_F(DataEditTest, FollowsTheSourceToAnotherDataSet) {
     EXPECT_EQ(&edit->field()->dataSet(), &query);
 }
 
+TEST_F(DataEditTest, FindsTheNewFieldAfterAReopeningWithControlsDisabled) {
+    DataEdit* edit = bound("NOME");
+    query.open();
+    // the usual way to re-run a query: its fields are made anew, and nothing is announced
+    // until the controls are enabled again
+    query.disableControls();
+    query.close();
+    query.setSqlText("SELECT NOME, CODIGO FROM ITEM WHERE CODIGO = 2");
+    query.open();
+    query.enableControls();
+    EXPECT_EQ(edit->field(), &query.fieldByName("NOME"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Porca"));
+
+    showWindow();
+    typeOver(*edit, QStringLiteral("Porca sextavada"));
+    leave();
+    EXPECT_EQ(value("NOME"), "Porca sextavada");
+}
+
 TEST_F(DataEditTest, MemoWritesOnLeavingAndKeepsItsLimit) {
     auto* memo = add<DataMemo>("DBMemo1");
     memo->setDataSource(&source);

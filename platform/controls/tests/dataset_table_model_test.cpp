@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <QBrush>
@@ -54,6 +55,39 @@ TEST_F(DatasetGrid, ShowsEveryRowAsTheFieldsDisplayText) {
     }
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NOME"));
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(DatasetGrid, APostedNewRowIsCountedShownAndCurrent) {
+    query.setCachedUpdates(true);  // the row stays in the query
+    QSignalSpy moves(&model, &DatasetTableModel::currentRowChanged);
+    query.append();
+    query.fieldByName("CODIGO").setAsFloat(4);
+    query.fieldByName("NOME").setAsString("Prego");
+    query.post();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(text(3, 1), QStringLiteral("Prego"));
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last().at(0).toInt(), 3);  // a view selects the new row
+}
+
+TEST_F(DatasetGrid, OutlivesItsSource) {
+    auto doomed = std::make_unique<dataset::DataSource>(&query);
+    auto outliving = std::make_unique<DatasetTableModel>(*doomed);
+    ASSERT_EQ(outliving->rowCount(), 3);
+    doomed.reset();  // a window's source member dies before its grid
+    EXPECT_EQ(outliving->dataSource(), nullptr);
+    EXPECT_EQ(outliving->query(), nullptr);
+    query.next();  // reaches nothing
+    outliving.reset();
+}
+
+TEST_F(DatasetGrid, AValueItsFieldCannotShowIsShownEmpty) {
+    query.close();
+    query.setSqlText("SELECT CODIGO, TO_DATE('01/01/2000', 'DD/MM/YYYY') + 1E12 DATA FROM ITEM");
+    query.open();
+    ASSERT_EQ(query.fieldByName("DATA").fieldClass(), dataset::FieldClass::DateTime);
+    EXPECT_EQ(text(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(text(0, 1), QString());
 }
 
 TEST_F(DatasetGrid, ColumnsCarryTitleAlignmentAndVisibility) {

@@ -117,7 +117,8 @@ void Query::post() {
     state_ = DataSetState::Browse;
     modified_ = false;
     notify(DataEventKind::StateChanged);
-    notify(DataEventKind::RecordChanged);
+    // a posted insert adds a row: grids must count it, not just repaint the current one
+    notify(inserting ? DataEventKind::DataSetChanged : DataEventKind::RecordChanged);
     if (events.after_post)
         events.after_post(*this);
 }

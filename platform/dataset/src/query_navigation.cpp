@@ -183,8 +183,10 @@ Query::Row& Query::currentRow() {
 }
 
 std::size_t Query::physicalIndex(std::uint64_t row_id) const {
-    // most often the row asked for is the current one
-    if (!visible_.empty() && rows_[visible_[current_]].id == row_id)
+    // most often the row asked for is the current one; while rows are being removed the
+    // visible index may still point past the end
+    if (!visible_.empty() && visible_[current_] < rows_.size() &&
+        rows_[visible_[current_]].id == row_id)
         return visible_[current_];
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         if (rows_[index].id == row_id)

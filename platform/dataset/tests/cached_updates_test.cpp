@@ -198,6 +198,15 @@ TEST_F(CachedUpdatesTest, CancelBringsBackDeletedRowsAndDropsInsertedOnes) {
     EXPECT_EQ(table(), (Lines{"1|Parafuso", "2|Porca", "3|Arruela"}));
 }
 
+TEST_F(CachedUpdatesTest, CancelWithTheInsertedRowCurrentDropsItAndRestoresTheRest) {
+    rename(query, 1, "Mudado");
+    add(query, 4, "Nova");  // the new row is current and last
+    ASSERT_EQ(query.fieldByName("NOME").asString(), "Nova");
+    query.cancelUpdates();
+    EXPECT_EQ(query.recordCount(), 3);
+    EXPECT_EQ(queryRows(), (Lines{"1|Parafuso", "2|Porca", "3|Arruela"}));
+}
+
 TEST_F(CachedUpdatesTest, ModifyOfARowChangedMeanwhileFails) {
     rename(query, 2, "Porca nova");
     fixture.engine().execute("delete from item where codigo = 2");

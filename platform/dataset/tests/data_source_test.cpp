@@ -62,6 +62,15 @@ const NotificationCase kCases[] = {
      },
      {K::StateChanged, K::Opened, K::StateChanged, K::FieldChanged, K::UpdateRecord,
       K::StateChanged, K::RecordChanged}},
+    {"append and post",
+     [](Query& q) {
+         q.open();
+         q.append();
+         q.fieldByName("NOME").setAsString("Y");
+         q.post();
+     },
+     {K::StateChanged, K::Opened, K::StateChanged, K::DataSetChanged, K::FieldChanged,
+      K::UpdateRecord, K::StateChanged, K::DataSetChanged}},
     {"close",
      [](Query& q) {
          q.open();
@@ -86,7 +95,7 @@ TEST_F(DataSourceTest, ListenersHearWhatHappens) {
         item.operation(query);
         EXPECT_EQ(kinds, item.expected) << item.name;
     }
-    EXPECT_EQ(changed, std::vector<std::string>{"NOME"});
+    EXPECT_EQ(changed, (std::vector<std::string>{"NOME", "NOME"}));
 }
 
 TEST_F(DataSourceTest, EditFollowsAutoEdit) {

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QString>
 
+#include "korva/controls/data_source_link.h"
 #include "korva/dataset/data_source.h"
 
 class QPieSeries;
@@ -19,8 +20,8 @@ class DataPieChart : public QChartView {
     explicit DataPieChart(QWidget* parent = nullptr);
     ~DataPieChart() override;
 
-    // The source must outlive the chart, or be unset first: the chart listens to it.
-    dataset::DataSource* dataSource() const { return source_; }
+    // The chart and its source may be destroyed in either order; null once the source is gone.
+    dataset::DataSource* dataSource() const { return source_.dataSource(); }
     void setDataSource(dataset::DataSource* source);
 
     // An empty name leaves the chart unbound (no slices). Setting a name reads the data set
@@ -44,8 +45,7 @@ class DataPieChart : public QChartView {
   private:
     void onDataEvent(const dataset::DataEvent& event);
 
-    dataset::DataSource* source_ = nullptr;
-    int listener_id_ = 0;  // our listener on source_, 0 when there is none
+    controls::DataSourceLink source_;
     QString value_field_;
     QString label_field_;
     QPieSeries* series_;  // owned by the chart

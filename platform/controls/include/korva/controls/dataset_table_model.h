@@ -14,6 +14,7 @@
 
 #include "korva/controls/grid_styles.h"
 #include "korva/controls/grid_summary.h"
+#include "korva/controls/data_source_link.h"
 #include "korva/dataset/data_source.h"
 
 namespace korva::dataset {
@@ -58,7 +59,8 @@ class DatasetTableModel : public QAbstractTableModel {
     explicit DatasetTableModel(dataset::DataSource& source, QObject* parent = nullptr);
     ~DatasetTableModel() override;
 
-    dataset::DataSource& dataSource() const { return source_; }
+    // Null once the source has been destroyed (a window's source member dies before its grid).
+    dataset::DataSource* dataSource() const { return source_.dataSource(); }
     dataset::Query* query() const { return source_.dataSet(); }
 
     // Without columns, every visible field of the open query is a column.
@@ -125,8 +127,7 @@ class DatasetTableModel : public QAbstractTableModel {
     QVariant foreground(int row, int column) const;
     QVariant background(int row, int column) const;
 
-    dataset::DataSource& source_;
-    int listener_id_ = 0;
+    DataSourceLink source_;
     std::vector<GridColumn> columns_;  // as set
     std::vector<GridColumn> shown_;
     std::vector<GridBand> bands_;
