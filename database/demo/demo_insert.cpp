@@ -34,7 +34,8 @@ void Inserter::add(std::initializer_list<Value> values) {
 long long nextValue(engine::Database& db, std::string_view sequence) {
     const auto statement = db.prepare("SELECT " + std::string(sequence) + ".NEXTVAL FROM DUAL");
     statement->execute();
-    if (!statement->next()) throw std::logic_error("sequence without value");
+    if (!statement->next())
+        throw std::logic_error("sequence without value");
     return statement->value(0).toInteger();
 }
 

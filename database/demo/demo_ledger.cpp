@@ -31,8 +31,8 @@ void Ledger::opening(const DemoMaterial& material, int store, double when, doubl
 void Ledger::entry(const DemoMaterial& material, int store, double when, double quantity,
                    double unit_cost, long long document, const char* kind) {
     insert_.add({integer(model_.next_ledger_id++), integer(material.code), integer(store), Value(),
-                 date(when), num(quantity), num(unit_cost),
-                 document ? integer(document) : Value(), text(kind), text("E")});
+                 date(when), num(quantity), num(unit_cost), document ? integer(document) : Value(),
+                 text(kind), text("E")});
     DemoStock& stock = model_.stock[{material.code, store}];
     stock.balance += quantity;
     stock.last_date = std::max(stock.last_date, when);
@@ -47,8 +47,9 @@ void Ledger::issue(const DemoMaterial& material, int store, double when, double 
         entry(material, store, std::max(stock.last_date, when - 0.05), received,
               unitCostOn(model_, material, when), next_invoice_++, "NF");
     }
-    insert_.add({integer(model_.next_ledger_id++), integer(material.code), integer(store), cost_object,
-                 date(when), num(quantity), Value(), integer(document), text(kind), text("S")});
+    insert_.add({integer(model_.next_ledger_id++), integer(material.code), integer(store),
+                 cost_object, date(when), num(quantity), Value(), integer(document), text(kind),
+                 text("S")});
     stock.balance -= quantity;
     stock.last_date = std::max(stock.last_date, when);
 }

@@ -12,7 +12,7 @@ namespace korva::database::demo {
 double unitCostOn(const DemoModel& model, const DemoMaterial& material, double day);
 
 class Ledger {
-public:
+  public:
     explicit Ledger(DemoModel& model);
 
     void opening(const DemoMaterial& material, int store, double when, double quantity);
@@ -22,7 +22,7 @@ public:
     void entry(const DemoMaterial& material, int store, double when, double quantity,
                double unit_cost, long long document, const char* kind);
 
-private:
+  private:
     DemoModel& model_;
     Inserter insert_;
     long long next_invoice_ = 100001;

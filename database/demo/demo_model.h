@@ -18,27 +18,27 @@ struct DemoCompany {
     int code = 0;
     int central_store = 0;
     int central_cost_object = 0;  // the central store's cost object
-    std::vector<int> stores;  // active stores, the central one first
-    int dias_requisicao = 0;  // PARAMETRO_MATERIAIS.DIAS_REQUISICAO
-    bool auto_cancel = false; // CANCELAR_REQUISICAO_AUTOMATIC = 1
+    std::vector<int> stores;      // active stores, the central one first
+    int dias_requisicao = 0;      // PARAMETRO_MATERIAIS.DIAS_REQUISICAO
+    bool auto_cancel = false;     // CANCELAR_REQUISICAO_AUTOMATIC = 1
 };
 
 struct DemoMaterial {
     int code = 0;
     int family = 0;
     int group = 0;
-    std::string unit;                                  // stock unit
-    double price = 0;                                  // unit cost two years ago
-    bool requisitionable = true;                       // TIPO_MATERIAL = 'M'
-    bool quota = false;                                // its family controls quotas
-    long long account = 0;                             // the group's default commitment
-    std::vector<int> stores;                           // stores with a stock row
+    std::string unit;                                          // stock unit
+    double price = 0;                                          // unit cost two years ago
+    bool requisitionable = true;                               // TIPO_MATERIAL = 'M'
+    bool quota = false;                                        // its family controls quotas
+    long long account = 0;                                     // the group's default commitment
+    std::vector<int> stores;                                   // stores with a stock row
     std::optional<std::pair<std::string, double>> equivalent;  // another unit and its factor
 };
 
 struct DemoEmployee {
     int code = 0;
-    std::string user;   // USERNAME, upper case
+    std::string user;  // USERNAME, upper case
     int company = 0;
     int cost_object = 0;
     bool requisitions = true;  // false for the buyer, who has no right to requisition
@@ -62,11 +62,11 @@ struct DemoModel {
 
     std::vector<DemoCompany> companies;
     std::vector<DemoMaterial> materials;
-    std::vector<DemoEmployee> employees;  // employees with a user name
+    std::vector<DemoEmployee> employees;    // employees with a user name
     std::map<int, std::vector<int>> staff;  // company -> every employee code
     std::vector<int> active_cost_objects;
     std::vector<int> customers;
-    std::map<int, int> first_address;                  // store -> its first of kAddressesPerStore
+    std::map<int, int> first_address;                   // store -> its first of kAddressesPerStore
     std::map<int, std::vector<int>> fleet_orders;       // company -> open fleet orders
     std::map<int, std::vector<int>> industrial_orders;  // company -> open industrial orders
     std::map<int, std::vector<int>> assets;             // company -> assets not written off

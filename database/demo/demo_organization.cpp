@@ -49,22 +49,45 @@ constexpr Account kChart[] = {
 };
 
 constexpr const char* kCostObjects[] = {
-    "Administração",           "Manutenção Mecânica",      "Manutenção Elétrica",
-    "Produção - Laminação",    "Produção - Usinagem",      "Produção - Montagem",
-    "Qualidade",               "Logística",                "Frota",
-    "Segurança do Trabalho",   "Almoxarifado",             "Compras",
-    "Produção - Envase",       "Produção - Cozimento",     "Manutenção Alimentos",
-    "Administração Alimentos", "Almoxarifado Joinville",   "Produção Joinville",
-    "Projeto Encerrado",       "Obras 2019",
+    "Administração",
+    "Manutenção Mecânica",
+    "Manutenção Elétrica",
+    "Produção - Laminação",
+    "Produção - Usinagem",
+    "Produção - Montagem",
+    "Qualidade",
+    "Logística",
+    "Frota",
+    "Segurança do Trabalho",
+    "Almoxarifado",
+    "Compras",
+    "Produção - Envase",
+    "Produção - Cozimento",
+    "Manutenção Alimentos",
+    "Administração Alimentos",
+    "Almoxarifado Joinville",
+    "Produção Joinville",
+    "Projeto Encerrado",
+    "Obras 2019",
 };
 constexpr int kInactiveCostObjectsFrom = 19;
 
 constexpr const char* kCustomers[] = {
-    "Metalúrgica Vale do Itajaí Ltda.", "Construtora Horizonte S.A.", "Agropecuária Santa Clara",
-    "Transportes Rodosul Ltda.",        "Supermercados Bom Preço",    "Usina Serra Azul S.A.",
-    "Comercial Elétrica Norte",         "Indústria de Móveis Pinhal", "Cooperativa Agrícola Oeste",
-    "Prefeitura Municipal de Itaiópolis", "Hospital São Lucas",       "Mineração Pedra Branca",
-    "Autopeças Três Irmãos",            "Padaria e Confeitaria Aurora", "Engenharia Sigma Ltda.",
+    "Metalúrgica Vale do Itajaí Ltda.",
+    "Construtora Horizonte S.A.",
+    "Agropecuária Santa Clara",
+    "Transportes Rodosul Ltda.",
+    "Supermercados Bom Preço",
+    "Usina Serra Azul S.A.",
+    "Comercial Elétrica Norte",
+    "Indústria de Móveis Pinhal",
+    "Cooperativa Agrícola Oeste",
+    "Prefeitura Municipal de Itaiópolis",
+    "Hospital São Lucas",
+    "Mineração Pedra Branca",
+    "Autopeças Três Irmãos",
+    "Padaria e Confeitaria Aurora",
+    "Engenharia Sigma Ltda.",
 };
 
 struct MovementType {
@@ -82,18 +105,29 @@ struct MovementType {
 // Every switch of the movement types has a type that turns it on; 11 and 12 are types a
 // requisition must refuse (an entry, a return to the supplier).
 constexpr MovementType kMovementTypes[] = {
-    {1, "Requisição de material", "S", "R", true, false, nullptr, false, false, false, false, "0", 1},
-    {2, "Requisição de consumo geral", "S", "R", false, false, nullptr, false, false, false, false, "0", 1},
-    {3, "Transferência entre almoxarifados", "S", "T", false, false, nullptr, false, false, false, false, "0", 2},
-    {4, "Transferência com recepção", "S", "T", false, false, nullptr, false, false, false, false, "1", 2},
-    {5, "Requisição para OS de frota", "S", "R", true, true, "F", false, false, false, false, "0", 1},
-    {6, "Requisição para OS industrial", "S", "R", true, true, "I", false, false, false, false, "0", 1},
-    {7, "Requisição para bem patrimonial", "S", "R", true, false, nullptr, true, false, false, false, "0", 1},
-    {8, "Requisição integrada (documento externo)", "S", "R", false, false, nullptr, false, true, false, false, "0", 1},
-    {9, "Venda de material com nota fiscal", "S", "R", false, false, nullptr, false, false, true, false, "0", 4},
-    {10, "Saída com título a receber", "S", "R", false, false, nullptr, false, false, false, true, "0", 4},
+    {1, "Requisição de material", "S", "R", true, false, nullptr, false, false, false, false, "0",
+     1},
+    {2, "Requisição de consumo geral", "S", "R", false, false, nullptr, false, false, false, false,
+     "0", 1},
+    {3, "Transferência entre almoxarifados", "S", "T", false, false, nullptr, false, false, false,
+     false, "0", 2},
+    {4, "Transferência com recepção", "S", "T", false, false, nullptr, false, false, false, false,
+     "1", 2},
+    {5, "Requisição para OS de frota", "S", "R", true, true, "F", false, false, false, false, "0",
+     1},
+    {6, "Requisição para OS industrial", "S", "R", true, true, "I", false, false, false, false, "0",
+     1},
+    {7, "Requisição para bem patrimonial", "S", "R", true, false, nullptr, true, false, false,
+     false, "0", 1},
+    {8, "Requisição integrada (documento externo)", "S", "R", false, false, nullptr, false, true,
+     false, false, "0", 1},
+    {9, "Venda de material com nota fiscal", "S", "R", false, false, nullptr, false, false, true,
+     false, "0", 4},
+    {10, "Saída com título a receber", "S", "R", false, false, nullptr, false, false, false, true,
+     "0", 4},
     {11, "Entrada por compra", "E", "R", false, false, nullptr, false, false, false, false, "0", 3},
-    {12, "Devolução a fornecedor", "S", "D", false, false, nullptr, false, false, true, false, "0", 5},
+    {12, "Devolução a fornecedor", "S", "D", false, false, nullptr, false, false, true, false, "0",
+     5},
 };
 
 struct Store {
@@ -142,7 +176,8 @@ void addCostObjectsAndAccounts(DemoModel& model) {
     for (const char* description : kCostObjects) {
         const bool active = code < kInactiveCostObjectsFrom;
         cost_objects.add({integer(code), text(description), flag(active)});
-        if (active) model.active_cost_objects.push_back(code);
+        if (active)
+            model.active_cost_objects.push_back(code);
         ++code;
     }
 
@@ -155,7 +190,8 @@ void addCostObjectsAndAccounts(DemoModel& model) {
         // CODIGO_CONTA_CONTABIL = company * 1000 + position, so parents are easy to name.
         auto codeOf = [company](long long conta) {
             for (std::size_t index = 0; index < std::size(kChart); ++index) {
-                if (kChart[index].conta == conta) return Value::integer(company * 1000 + index + 1);
+                if (kChart[index].conta == conta)
+                    return Value::integer(company * 1000 + index + 1);
             }
             return Value();
         };
@@ -180,12 +216,12 @@ void addCostObjectsAndAccounts(DemoModel& model) {
         const bool leaf = account.conta > 1000;
         // 311 is an active commitment on a parent account: the leaf test must drop it.
         if (leaf || account.conta == 311) {
-            commitments.add({integer(account.conta), text(account.description), flag(true), flag(true),
-                             integer(1000 + static_cast<long long>(index) + 1)});
+            commitments.add({integer(account.conta), text(account.description), flag(true),
+                             flag(true), integer(1000 + static_cast<long long>(index) + 1)});
         }
     }
-    commitments.add({integer(39901), text("Despesas diversas (desativada)"), flag(false), flag(true),
-                     Value()});
+    commitments.add(
+        {integer(39901), text("Despesas diversas (desativada)"), flag(false), flag(true), Value()});
     commitments.add({integer(90001), text("Verba de projetos (não contábil)"), flag(true),
                      flag(false), Value()});
 }
@@ -212,12 +248,12 @@ void addMovementTypes(DemoModel& model) {
     kinds.add({integer(5), text("DEV"), text("Devolução")});
     constexpr const char* kKindCodes[] = {"", "REQ", "TRF", "NF", "NFS", "DEV"};
 
-    Inserter types(model.db, "KORVA_MAT.TIPO_MOVIMENTACAO",
-                   {"CODIGO_TIPO_MOVIMENTACAO", "DESCRICAO", "OPERACAO", "CLASSIFICACAO",
-                    "REQUER_OBJETO_CUSTO", "INFORMAR_ORDEM_SERVICO", "ORDEM_SERVICO",
-                    "INFORMAR_EQUIPAMENTO", "INFORMAR_DOCUMENTO_INTEGRACAO", "GERAR_NOTA_SAIDA",
-                    "GERAR_TITULO_RECEBER", "EXIGE_RECEPCAO_TRANSFERENCIA", "CODIGO_ESPECIE",
-                    "ESPECIE_RELACIONADA"});
+    Inserter types(
+        model.db, "KORVA_MAT.TIPO_MOVIMENTACAO",
+        {"CODIGO_TIPO_MOVIMENTACAO", "DESCRICAO", "OPERACAO", "CLASSIFICACAO",
+         "REQUER_OBJETO_CUSTO", "INFORMAR_ORDEM_SERVICO", "ORDEM_SERVICO", "INFORMAR_EQUIPAMENTO",
+         "INFORMAR_DOCUMENTO_INTEGRACAO", "GERAR_NOTA_SAIDA", "GERAR_TITULO_RECEBER",
+         "EXIGE_RECEPCAO_TRANSFERENCIA", "CODIGO_ESPECIE", "ESPECIE_RELACIONADA"});
     for (const MovementType& type : kMovementTypes) {
         types.add({integer(type.code), text(type.description), text(type.operation),
                    text(type.classification), flag(type.cost_object), flag(type.service_order),
@@ -228,15 +264,16 @@ void addMovementTypes(DemoModel& model) {
 }
 
 void addStores(DemoModel& model) {
-    Inserter parameters(model.db, "KORVA_MAT.PARAMETRO_MATERIAIS",
-                        {"CODIGO_EMPRESA", "CANCELAR_REQUISICAO_AUTOMATIC", "DIAS_REQUISICAO",
-                         "REQUISICAO_SAIDA"});
+    Inserter parameters(
+        model.db, "KORVA_MAT.PARAMETRO_MATERIAIS",
+        {"CODIGO_EMPRESA", "CANCELAR_REQUISICAO_AUTOMATIC", "DIAS_REQUISICAO", "REQUISICAO_SAIDA"});
     // Company 1 cancels automatically after 30 days; 2 keeps requisitions open (switch 0);
     // 3 leaves the switch null.
     parameters.add({integer(1), integer(1), integer(30), integer(1)});
     parameters.add({integer(2), integer(0), integer(45), integer(2)});
     parameters.add({integer(3), Value(), integer(60), integer(1)});
-    model.companies = {{1, 101, 11, {}, 30, true}, {2, 201, 17, {}, 45, false}, {3, 301, 16, {}, 60, false}};
+    model.companies = {
+        {1, 101, 11, {}, 30, true}, {2, 201, 17, {}, 45, false}, {3, 301, 16, {}, 60, false}};
 
     Inserter stores(model.db, "KORVA_MAT.ALMOXARIFADO",
                     {"CODIGO_ALMOXARIFADO", "NOME", "CODIGO_EMPRESA", "CODIGO_OBJETO_CUSTO",
@@ -249,7 +286,8 @@ void addStores(DemoModel& model) {
                     integer(store.cost_object), flag(store.active), flag(store.central)});
         if (store.active) {
             for (DemoCompany& company : model.companies) {
-                if (company.code == store.company) company.stores.push_back(store.code);
+                if (company.code == store.company)
+                    company.stores.push_back(store.code);
             }
         }
         model.first_address[store.code] = address_id;
@@ -268,14 +306,16 @@ void addStores(DemoModel& model) {
 
 const DemoCompany& DemoModel::company(int code) const {
     for (const DemoCompany& candidate : companies) {
-        if (candidate.code == code) return candidate;
+        if (candidate.code == code)
+            return candidate;
     }
     throw std::logic_error("demo: unknown company " + std::to_string(code));
 }
 
 const DemoEmployee& DemoModel::employeeOf(const std::string& user) const {
     for (const DemoEmployee& employee : employees) {
-        if (employee.user == user) return employee;
+        if (employee.user == user)
+            return employee;
     }
     throw std::logic_error("demo: no employee for " + user);
 }

@@ -69,9 +69,9 @@ constexpr GroupRight kRights[] = {
 };
 
 constexpr std::pair<const char*, int> kCompanyPermissions[] = {
-    {"DEMO", 1},       {"DEMO", 2},      {"DEMO", 3},       {"GERENTE", 1},   {"GERENTE", 2},
-    {"APROVADOR", 1},  {"SOLICITANTE", 1}, {"ALMOXARIFE", 1}, {"ALMOXARIFE", 2}, {"SUPERVISOR", 1},
-    {"COMPRADOR", 1},  {"COMPRADOR", 3},  {"VISITANTE", 1},
+    {"DEMO", 1},      {"DEMO", 2},        {"DEMO", 3},       {"GERENTE", 1},    {"GERENTE", 2},
+    {"APROVADOR", 1}, {"SOLICITANTE", 1}, {"ALMOXARIFE", 1}, {"ALMOXARIFE", 2}, {"SUPERVISOR", 1},
+    {"COMPRADOR", 1}, {"COMPRADOR", 3},   {"VISITANTE", 1},
 };
 
 }  // namespace
@@ -102,7 +102,8 @@ void addPeople(DemoModel& model) {
 
     Inserter extra_cost_objects(model.db, "KORVA_GER.OBJETO_CUSTO_FUNCIONARIO",
                                 {"CODIGO_FUNCIONARIO", "CODIGO_OBJETO_CUSTO"});
-    for (const int cost_object : {3, 9, 10, 13}) extra_cost_objects.add({integer(1), integer(cost_object)});
+    for (const int cost_object : {3, 9, 10, 13})
+        extra_cost_objects.add({integer(1), integer(cost_object)});
     for (const int cost_object : {5, 6}) extra_cost_objects.add({integer(2), integer(cost_object)});
     extra_cost_objects.add({integer(7), integer(11)});
 
@@ -119,8 +120,8 @@ void addPeople(DemoModel& model) {
         }
     }
     std::vector<std::pair<int, int>> group_keys;
-    const auto groups = model.db.prepare(
-        "SELECT CODIGO_FAMILIA, CODIGO_GRUPO FROM KORVA_MAT.GRUPO ORDER BY 1, 2");
+    const auto groups =
+        model.db.prepare("SELECT CODIGO_FAMILIA, CODIGO_GRUPO FROM KORVA_MAT.GRUPO ORDER BY 1, 2");
     groups->execute();
     while (groups->next()) {
         group_keys.emplace_back(static_cast<int>(groups->value(0).toInteger()),
@@ -131,14 +132,16 @@ void addPeople(DemoModel& model) {
                      "AUTORIZA_REQUISICAO", "SOLICITA_COMPRA"});
     for (const auto& [user_family, right] : effective) {
         for (const auto& [family, group] : group_keys) {
-            if (family != user_family.second) continue;
+            if (family != user_family.second)
+                continue;
             rights.add({integer(family), integer(group), text(user_family.first),
                         flag(right->requisition), flag(right->approve), flag(right->purchase)});
         }
     }
 
     Inserter permissions(model.db, "KORVA.USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
-    for (const auto& [user, company] : kCompanyPermissions) permissions.add({text(user), integer(company)});
+    for (const auto& [user, company] : kCompanyPermissions)
+        permissions.add({text(user), integer(company)});
 }
 
 }  // namespace korva::database::demo

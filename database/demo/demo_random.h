@@ -8,7 +8,7 @@
 namespace korva::database::demo {
 
 class DemoRandom {
-public:
+  public:
     explicit DemoRandom(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t next() {
@@ -30,7 +30,7 @@ public:
         return static_cast<std::size_t>(static_cast<double>(size) * u * u * u);
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

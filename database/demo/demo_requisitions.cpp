@@ -25,21 +25,31 @@ struct TypeWeight {
 constexpr TypeWeight kTypeWeights[] = {{1, 50}, {2, 15}, {3, 5}, {4, 5}, {5, 6},
                                        {6, 6},  {7, 5},  {8, 3}, {9, 3}, {10, 2}};
 
-int yearOf(double day) { return engine::decodeDateTime(day).year; }
+int yearOf(double day) {
+    return engine::decodeDateTime(day).year;
+}
 
 State drawState(DemoRandom& random, double age) {
     const double roll = random.unit();
     if (age > kRecentDays) {
-        if (roll < 0.85) return State::Attended;
-        if (roll < 0.90) return State::Cancelled;
-        if (roll < 0.92) return State::AttendedCancelled;
+        if (roll < 0.85)
+            return State::Attended;
+        if (roll < 0.90)
+            return State::Cancelled;
+        if (roll < 0.92)
+            return State::AttendedCancelled;
         return roll < 0.96 ? State::Open : State::Approved;
     }
-    if (roll < 0.28) return State::Attended;
-    if (roll < 0.30) return State::AttendedCancelled;
-    if (roll < 0.50) return State::Approved;
-    if (roll < 0.62) return State::PartlyApproved;
-    if (roll < 0.90) return State::Open;
+    if (roll < 0.28)
+        return State::Attended;
+    if (roll < 0.30)
+        return State::AttendedCancelled;
+    if (roll < 0.50)
+        return State::Approved;
+    if (roll < 0.62)
+        return State::PartlyApproved;
+    if (roll < 0.90)
+        return State::Open;
     return State::Cancelled;
 }
 
@@ -48,24 +58,41 @@ int drawType(DemoRandom& random) {
     for (const TypeWeight& entry : kTypeWeights) total += entry.weight;
     int roll = random.between(0, total - 1);
     for (const TypeWeight& entry : kTypeWeights) {
-        if (roll < entry.weight) return entry.type;
+        if (roll < entry.weight)
+            return entry.type;
         roll -= entry.weight;
     }
     return 1;
 }
 
 class RequisitionWriter {
-public:
+  public:
     explicit RequisitionWriter(DemoModel& model)
         : model_(model),
           ledger_(model),
           headers_(model.db, "KORVA_MAT.REQUISICAO",
-                   {"ANO_REQUISICAO", "NUMERO_REQUISICAO", "DATA", "SOLICITANTE", "AUTORIZANTE",
-                    "RETIRANTE", "ATENDIDA", "TIPO_REQUISICAO", "CODIGO_FUNCIONARIO", "OBSERVACOES",
-                    "CODIGO_CLIENTE", "CODIGO_TIPO_MOVIMENTACAO", "CODIGO_EMPRESA", "SITUACAO",
-                    "CODIGO_ALMOXARIFADO_DESTINO", "CODIGO_ALMOXARIFADO_ORIGEM",
-                    "SEQUENCIAL_ORDEM_SERVICO", "DATA_CRIACAO", "USUARIO_CRIACAO", "ID_BEM",
-                    "DOCUMENTO_INTEGRACAO", "DATA_CANCELAMENTO"}),
+                   {"ANO_REQUISICAO",
+                    "NUMERO_REQUISICAO",
+                    "DATA",
+                    "SOLICITANTE",
+                    "AUTORIZANTE",
+                    "RETIRANTE",
+                    "ATENDIDA",
+                    "TIPO_REQUISICAO",
+                    "CODIGO_FUNCIONARIO",
+                    "OBSERVACOES",
+                    "CODIGO_CLIENTE",
+                    "CODIGO_TIPO_MOVIMENTACAO",
+                    "CODIGO_EMPRESA",
+                    "SITUACAO",
+                    "CODIGO_ALMOXARIFADO_DESTINO",
+                    "CODIGO_ALMOXARIFADO_ORIGEM",
+                    "SEQUENCIAL_ORDEM_SERVICO",
+                    "DATA_CRIACAO",
+                    "USUARIO_CRIACAO",
+                    "ID_BEM",
+                    "DOCUMENTO_INTEGRACAO",
+                    "DATA_CANCELAMENTO"}),
           items_(model.db, "KORVA_MAT.ITEM_REQUISICAO",
                  {"ANO_REQUISICAO", "NUMERO_REQUISICAO", "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO",
                   "QUANTIDADE_DIGITADA", "CODIGO_UNIDADE_DIGITADA", "QUANTIDADE_REQUISITADA",
@@ -74,7 +101,8 @@ public:
                   "QUANTIDADE_DIGITADA_RET"}) {
         for (std::size_t index = 0; index < model.materials.size(); ++index) {
             const DemoMaterial& material = model.materials[index];
-            if (!material.requisitionable) continue;
+            if (!material.requisitionable)
+                continue;
             for (const int store : material.stores) stocked_[store].push_back(index);
         }
     }
@@ -83,7 +111,8 @@ public:
         const double opened = model_.today - kHistoryDays + 0.3;
         for (const DemoMaterial& material : model_.materials) {
             for (const int store : material.stores) {
-                const double quantity = model_.random.between(10, 60) * (material.price < 5 ? 10 : 1);
+                const double quantity =
+                    model_.random.between(10, 60) * (material.price < 5 ? 10 : 1);
                 ledger_.opening(material, store, opened, quantity);
             }
         }
@@ -105,19 +134,25 @@ public:
             }
             std::set<int> stocked;
             for (const int store : company.stores) {
-                for (const std::size_t index : stocked_[store]) stocked.insert(static_cast<int>(index));
+                for (const std::size_t index : stocked_[store])
+                    stocked.insert(static_cast<int>(index));
             }
-            for (int year = yearOf(model_.today - kHistoryDays); year <= yearOf(model_.today); ++year) {
+            for (int year = yearOf(model_.today - kHistoryDays); year <= yearOf(model_.today);
+                 ++year) {
                 for (const int index : stocked) {
-                    const DemoMaterial& material = model_.materials[static_cast<std::size_t>(index)];
-                    if (!material.quota) continue;
+                    const DemoMaterial& material =
+                        model_.materials[static_cast<std::size_t>(index)];
+                    if (!material.quota)
+                        continue;
                     const int kind = material.code % 5;
                     for (const int cost_object : cost_objects) {
                         // DEMO's cost object has no quota for every tenth material and only one
                         // unit of another tenth this year: the two refusals of the approval.
-                        if (cost_object == demo_cost_object && material.code % 10 == 9) continue;
+                        if (cost_object == demo_cost_object && material.code % 10 == 9)
+                            continue;
                         const bool exhausted = cost_object == demo_cost_object &&
-                                               material.code % 10 == 8 && year == yearOf(model_.today);
+                                               material.code % 10 == 8 &&
+                                               year == yearOf(model_.today);
                         const double monthly = material.price < 5 ? 200 : 20;
                         quotas.add({integer(company.code), integer(year), integer(cost_object),
                                     integer(material.code), text(kKinds[kind]),
@@ -131,15 +166,16 @@ public:
     void addHistory() {
         for (int age = kHistoryDays; age >= 0; --age) {
             const double day = model_.today - age;
-            const int count = age > kRecentDays ? model_.random.between(0, 4)
-                                                : model_.random.between(3, 9);
-            for (int index = 0; index < count * model_.scale; ++index) addRequisition(day, age, true);
+            const int count =
+                age > kRecentDays ? model_.random.between(0, 4) : model_.random.between(3, 9);
+            for (int index = 0; index < count * model_.scale; ++index)
+                addRequisition(day, age, true);
         }
         // Open requisitions with no items yet: their cost is null, not 0.
         for (const int age : {1, 2, 5}) addRequisition(model_.today - age, age, false);
     }
 
-private:
+  private:
     struct Header {
         int year = 0;
         long long number = 0;
@@ -198,8 +234,8 @@ private:
 
         // Unattended requisitions of a company that cancels automatically are cancelled once
         // DIAS_REQUISICAO days have passed: they are then also expired.
-        const bool waiting = state == State::Open || state == State::Approved ||
-                             state == State::PartlyApproved;
+        const bool waiting =
+            state == State::Open || state == State::Approved || state == State::PartlyApproved;
         double cancelled_on = 0;
         if (waiting && company.auto_cancel && age > company.dias_requisicao) {
             state = State::Cancelled;
@@ -208,34 +244,52 @@ private:
             cancelled_on = std::min(day + random.between(1, 20), model_.today);
         }
         const bool attended = state == State::Attended || state == State::AttendedCancelled;
-        const bool approved = attended || state == State::Approved || state == State::PartlyApproved ||
+        const bool approved = attended || state == State::Approved ||
+                              state == State::PartlyApproved ||
                               (state == State::Cancelled && random.chance(0.5));
         const std::string approver = approverFor(company.code);
         const auto& staff = model_.staff[company.code];
-        const Value attended_value = attended ? integer(1) : (header.number % 2 ? Value() : integer(0));
+        const Value attended_value =
+            attended ? integer(1) : (header.number % 2 ? Value() : integer(0));
 
-        headers_.add({integer(header.year), integer(header.number), date(day), text(header.requester),
-                      approved ? text(approver) : Value(),
-                      attended ? text(random.chance(0.5) ? "Retirado pelo solicitante" : "Entregue no setor") : Value(),
-                      attended_value, text(for_employee ? "F" : "A"),
-                      integer(for_employee ? staff[random.next() % staff.size()]
-                                           : model_.employeeOf(header.requester).code),
-                      random.chance(0.3) ? text("Material para " + std::string(random.chance(0.5) ? "manutenção programada" : "reposição do setor")) : Value(),
-                      customer, integer(header.type), integer(company.code),
-                      approved && state != State::PartlyApproved ? text("A") : Value(),
-                      header.destination ? integer(header.destination) : Value(),
-                      header.origin ? integer(header.origin) : Value(), service_order, date(when),
-                      text(header.requester), header.asset, integration,
-                      cancelled_on ? date(cancelled_on) : Value()});
-        if (!with_items) return;
+        headers_.add(
+            {integer(header.year),
+             integer(header.number),
+             date(day),
+             text(header.requester),
+             approved ? text(approver) : Value(),
+             attended ? text(random.chance(0.5) ? "Retirado pelo solicitante" : "Entregue no setor")
+                      : Value(),
+             attended_value,
+             text(for_employee ? "F" : "A"),
+             integer(for_employee ? staff[random.next() % staff.size()]
+                                  : model_.employeeOf(header.requester).code),
+             random.chance(0.3)
+                 ? text("Material para " + std::string(random.chance(0.5) ? "manutenção programada"
+                                                                          : "reposição do setor"))
+                 : Value(),
+             customer,
+             integer(header.type),
+             integer(company.code),
+             approved && state != State::PartlyApproved ? text("A") : Value(),
+             header.destination ? integer(header.destination) : Value(),
+             header.origin ? integer(header.origin) : Value(),
+             service_order,
+             date(when),
+             text(header.requester),
+             header.asset,
+             integration,
+             cancelled_on ? date(cancelled_on) : Value()});
+        if (!with_items)
+            return;
 
         const int item_count = random.between(1, 4);
         std::set<int> used;
         for (int item = 0; item < item_count; ++item) {
             const DemoMaterial* material = pickMaterial(header, company);
-            if (!material || !used.insert(material->code).second) continue;
-            const bool item_approved =
-                approved && (state != State::PartlyApproved || item == 0);
+            if (!material || !used.insert(material->code).second)
+                continue;
+            const bool item_approved = approved && (state != State::PartlyApproved || item == 0);
             addItem(header, *material, day, attended, item_approved);
         }
     }
@@ -250,15 +304,17 @@ private:
 
     const DemoMaterial* pickMaterial(const Header& header, const DemoCompany& company) {
         DemoRandom& random = model_.random;
-        const int store = header.origin ? header.origin
-                                        : (random.chance(0.8) ? company.central_store
-                                                              : company.stores[random.next() % company.stores.size()]);
+        const int store =
+            header.origin
+                ? header.origin
+                : (random.chance(0.8) ? company.central_store
+                                      : company.stores[random.next() % company.stores.size()]);
         const auto& candidates = stocked_[store];
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const DemoMaterial& material = model_.materials[candidates[random.skewed(candidates.size())]];
-            if (header.destination &&
-                std::find(material.stores.begin(), material.stores.end(), header.destination) ==
-                    material.stores.end()) {
+            const DemoMaterial& material =
+                model_.materials[candidates[random.skewed(candidates.size())]];
+            if (header.destination && std::find(material.stores.begin(), material.stores.end(),
+                                                header.destination) == material.stores.end()) {
                 continue;
             }
             item_store_ = store;
@@ -279,8 +335,9 @@ private:
             unit = material.equivalent->first;
             requested = typed * material.equivalent->second;
         }
-        const Value cost_object =
-            transfer || (header.type == 2 && random.chance(0.5)) ? Value() : integer(header.cost_object);
+        const Value cost_object = transfer || (header.type == 2 && random.chance(0.5))
+                                      ? Value()
+                                      : integer(header.cost_object);
         double withdrawn = 0;
         double attended_on = 0;
         Value received, returned;

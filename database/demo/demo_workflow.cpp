@@ -11,7 +11,8 @@ void addWorkflowTrigger(engine::Database& db, bool enabled) {
     db.execute(
         "CREATE TRIGGER KORVA_MAT.WF$APROVACAO_REQUISICAO BEFORE UPDATE ON KORVA_MAT.REQUISICAO\n"
         "FOR EACH ROW\nBEGIN\n  NULL;\nEND;");
-    if (!enabled) db.execute("ALTER TRIGGER KORVA_MAT.WF$APROVACAO_REQUISICAO DISABLE");
+    if (!enabled)
+        db.execute("ALTER TRIGGER KORVA_MAT.WF$APROVACAO_REQUISICAO DISABLE");
 }
 
 }  // namespace korva::database::demo

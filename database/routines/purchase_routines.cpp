@@ -25,34 +25,42 @@ double pendingRequests(engine::RoutineCall& call) {
                    {})
             .toDouble() == 1;
     if (write_offs) {
-        return queryValue(call.db,
-                          "SELECT NVL(SUM(S.QUANTIDADE), 0) - NVL(SUM(CASE WHEN S.DATA_BAIXA < :ATE"
-                          "       THEN S.QUANTIDADE END), 0)"
-                          "  FROM KORVA_MAT.SOLICITACAO_COMPRA S"
-                          " WHERE S.CODIGO_MATERIAL = :MATERIAL"
-                          "   AND S.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, S.CODIGO_EMPRESA, :EMPRESA)"
-                          "   AND NVL(S.CODIGO_ALMOXARIFADO, 0) ="
-                          "       DECODE(:ALMOXARIFADO, 0, NVL(S.CODIGO_ALMOXARIFADO, 0), :ALMOXARIFADO)"
-                          "   AND S.APROVADO IN ('S', 'P') AND S.ID_ITEM_COMPRA IS NULL"
-                          "   AND S.DATA < :ATE",
-                          {{"MATERIAL", call.args[0]}, {"EMPRESA", company},
-                           {"ALMOXARIFADO", store}, {"ATE", before}})
+        return queryValue(
+                   call.db,
+                   "SELECT NVL(SUM(S.QUANTIDADE), 0) - NVL(SUM(CASE WHEN S.DATA_BAIXA < :ATE"
+                   "       THEN S.QUANTIDADE END), 0)"
+                   "  FROM KORVA_MAT.SOLICITACAO_COMPRA S"
+                   " WHERE S.CODIGO_MATERIAL = :MATERIAL"
+                   "   AND S.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, S.CODIGO_EMPRESA, :EMPRESA)"
+                   "   AND NVL(S.CODIGO_ALMOXARIFADO, 0) ="
+                   "       DECODE(:ALMOXARIFADO, 0, NVL(S.CODIGO_ALMOXARIFADO, 0), :ALMOXARIFADO)"
+                   "   AND S.APROVADO IN ('S', 'P') AND S.ID_ITEM_COMPRA IS NULL"
+                   "   AND S.DATA < :ATE",
+                   {{"MATERIAL", call.args[0]},
+                    {"EMPRESA", company},
+                    {"ALMOXARIFADO", store},
+                    {"ATE", before}})
             .toDouble();
     }
-    return queryValue(call.db,
-                      "SELECT NVL(SUM(S.QUANTIDADE), 0) FROM KORVA_MAT.SOLICITACAO_COMPRA S"
-                      " WHERE S.CODIGO_MATERIAL = :MATERIAL"
-                      "   AND S.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, S.CODIGO_EMPRESA, :EMPRESA)"
-                      "   AND NVL(S.CODIGO_ALMOXARIFADO, 0) ="
-                      "       DECODE(:ALMOXARIFADO, 0, NVL(S.CODIGO_ALMOXARIFADO, 0), :ALMOXARIFADO)"
-                      "   AND S.APROVADO IN ('S', 'P') AND S.ID_ITEM_COMPRA IS NULL"
-                      "   AND S.DATA < :ATE"
-                      "   AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.ORDEM_COMPRA O"
-                      "                    WHERE O.ANO_ORDEM_COMPRA = S.ANO_PROCESSO"
-                      "                      AND O.NUMERO_ORDEM_COMPRA = S.NUMERO_PROCESSO)"
-                      "   AND NOT (S.ANO_SOLICITACAO = :ANO AND S.NUMERO_SOLICITACAO = :NUMERO)",
-                      {{"MATERIAL", call.args[0]}, {"EMPRESA", company}, {"ALMOXARIFADO", store},
-                       {"ATE", before}, {"ANO", year}, {"NUMERO", number}})
+    return queryValue(
+               call.db,
+               "SELECT NVL(SUM(S.QUANTIDADE), 0) FROM KORVA_MAT.SOLICITACAO_COMPRA S"
+               " WHERE S.CODIGO_MATERIAL = :MATERIAL"
+               "   AND S.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, S.CODIGO_EMPRESA, :EMPRESA)"
+               "   AND NVL(S.CODIGO_ALMOXARIFADO, 0) ="
+               "       DECODE(:ALMOXARIFADO, 0, NVL(S.CODIGO_ALMOXARIFADO, 0), :ALMOXARIFADO)"
+               "   AND S.APROVADO IN ('S', 'P') AND S.ID_ITEM_COMPRA IS NULL"
+               "   AND S.DATA < :ATE"
+               "   AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.ORDEM_COMPRA O"
+               "                    WHERE O.ANO_ORDEM_COMPRA = S.ANO_PROCESSO"
+               "                      AND O.NUMERO_ORDEM_COMPRA = S.NUMERO_PROCESSO)"
+               "   AND NOT (S.ANO_SOLICITACAO = :ANO AND S.NUMERO_SOLICITACAO = :NUMERO)",
+               {{"MATERIAL", call.args[0]},
+                {"EMPRESA", company},
+                {"ALMOXARIFADO", store},
+                {"ATE", before},
+                {"ANO", year},
+                {"NUMERO", number}})
         .toDouble();
 }
 
@@ -63,11 +71,12 @@ void registerPurchaseRoutines() {
     // the 90 days ending that day.
     addFunction("KORVA_MAT.PKG_SOLICITACAO_COMPRA.CONSUMO_MEDIO_TRIMESTRE", 3, 3,
                 engine::ColumnType::Number, [](engine::RoutineCall& call) {
-                    if (anyNull(call, 3)) return Value();
+                    if (anyNull(call, 3))
+                        return Value();
                     const double end = std::floor(call.args[1].toDouble()) + 1;
-                    const double issued = issuedQuantity(call.db, call.args[0],
-                                                         dayBound(end - kQuarterDays),
-                                                         dayBound(end), call.args[2]);
+                    const double issued =
+                        issuedQuantity(call.db, call.args[0], dayBound(end - kQuarterDays),
+                                       dayBound(end), call.args[2]);
                     return Value::real(issued / 3);
                 });
 
@@ -77,7 +86,8 @@ void registerPurchaseRoutines() {
     // write-offs are not in use (as the pending-requests panel does).
     addFunction("KORVA_MAT.PKG_SOLICITACAO_COMPRA.QUANTIDADE_SOLICITACAO", 4, 6,
                 engine::ColumnType::Number, [](engine::RoutineCall& call) {
-                    if (argument(call, 0).isNull() || argument(call, 3).isNull()) return Value();
+                    if (argument(call, 0).isNull() || argument(call, 3).isNull())
+                        return Value();
                     return Value::real(pendingRequests(call));
                 });
 
@@ -85,24 +95,28 @@ void registerPurchaseRoutines() {
     // in the company dated up to that day (cancelled orders left out); null when never bought.
     addFunction("KORVA_MAT.PKG_SOLICITACAO_COMPRA.VALOR_ULTIMA_COMPRA", 3, 3,
                 engine::ColumnType::Number, [](engine::RoutineCall& call) {
-                    if (anyNull(call, 3)) return Value();
-                    return queryValue(call.db,
-                                      "SELECT I.VALOR_UNITARIO"
-                                      "  FROM KORVA_MAT.ITEM_ORDEM_COMPRA I, KORVA_MAT.ORDEM_COMPRA O"
-                                      " WHERE O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA"
-                                      "   AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA"
-                                      "   AND O.CODIGO_EMPRESA = :EMPRESA"
-                                      "   AND I.CODIGO_MATERIAL = :MATERIAL"
-                                      "   AND O.SITUACAO <> 'C' AND O.DATA < :ATE"
-                                      " ORDER BY O.DATA DESC, I.ID_ITEM_COMPRA DESC",
-                                      {{"MATERIAL", call.args[0]}, {"EMPRESA", call.args[2]},
-                                       {"ATE", endOfDayBound(call.args[1])}});
+                    if (anyNull(call, 3))
+                        return Value();
+                    return queryValue(
+                        call.db,
+                        "SELECT I.VALOR_UNITARIO"
+                        "  FROM KORVA_MAT.ITEM_ORDEM_COMPRA I, KORVA_MAT.ORDEM_COMPRA O"
+                        " WHERE O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA"
+                        "   AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA"
+                        "   AND O.CODIGO_EMPRESA = :EMPRESA"
+                        "   AND I.CODIGO_MATERIAL = :MATERIAL"
+                        "   AND O.SITUACAO <> 'C' AND O.DATA < :ATE"
+                        " ORDER BY O.DATA DESC, I.ID_ITEM_COMPRA DESC",
+                        {{"MATERIAL", call.args[0]},
+                         {"EMPRESA", call.args[2]},
+                         {"ATE", endOfDayBound(call.args[1])}});
                 });
 
     // (material, company): quantity ordered and not yet received in the company's open orders.
-    addFunction("KORVA_MAT.PKG_ORDEM_COMPRA.QUANTIDADE_PENDENTE", 2, 2,
-                engine::ColumnType::Number, [](engine::RoutineCall& call) {
-                    if (anyNull(call, 2)) return Value();
+    addFunction("KORVA_MAT.PKG_ORDEM_COMPRA.QUANTIDADE_PENDENTE", 2, 2, engine::ColumnType::Number,
+                [](engine::RoutineCall& call) {
+                    if (anyNull(call, 2))
+                        return Value();
                     return queryValue(
                         call.db,
                         "SELECT NVL(SUM(I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)), 0)"

@@ -14,13 +14,14 @@ namespace {
 
 // Every PKG_COTA_CONSUMO routine takes (company, cost object, material, year, month).
 struct QuotaFigures {
-    double quota = 0;      // COTA_CONSUMO.QUANTIDADE: the quota of one period
-    double reserved = 0;   // approved, not yet withdrawn, in requisitions dated in the period
-    double consumed = 0;   // issued for requisitions, charged to the cost object, in the period
+    double quota = 0;     // COTA_CONSUMO.QUANTIDADE: the quota of one period
+    double reserved = 0;  // approved, not yet withdrawn, in requisitions dated in the period
+    double consumed = 0;  // issued for requisitions, charged to the cost object, in the period
 };
 
 std::optional<QuotaFigures> quotaFigures(engine::RoutineCall& call, bool with_movements) {
-    if (anyNull(call, 5)) return std::nullopt;
+    if (anyNull(call, 5))
+        return std::nullopt;
     const Value& company = call.args[0];
     const Value& cost_object = call.args[1];
     const Value& material = call.args[2];
@@ -29,21 +30,28 @@ std::optional<QuotaFigures> quotaFigures(engine::RoutineCall& call, bool with_mo
     if (year_number != std::floor(year_number) || month_number != std::floor(month_number)) {
         return std::nullopt;
     }
-    const auto row = queryRow(call.db,
-                              "SELECT TIPO_COTA, QUANTIDADE FROM KORVA_MAT.COTA_CONSUMO"
-                              " WHERE CODIGO_EMPRESA = :EMPRESA AND ANO = :ANO"
-                              "   AND CODIGO_OBJETO_CUSTO = :OBJETO AND CODIGO_MATERIAL = :MATERIAL",
-                              {{"EMPRESA", company}, {"ANO", call.args[3]}, {"OBJETO", cost_object},
-                               {"MATERIAL", material}});
-    if (row.empty()) return std::nullopt;
+    const auto row =
+        queryRow(call.db,
+                 "SELECT TIPO_COTA, QUANTIDADE FROM KORVA_MAT.COTA_CONSUMO"
+                 " WHERE CODIGO_EMPRESA = :EMPRESA AND ANO = :ANO"
+                 "   AND CODIGO_OBJETO_CUSTO = :OBJETO AND CODIGO_MATERIAL = :MATERIAL",
+                 {{"EMPRESA", company},
+                  {"ANO", call.args[3]},
+                  {"OBJETO", cost_object},
+                  {"MATERIAL", material}});
+    if (row.empty())
+        return std::nullopt;
     const int year = static_cast<int>(year_number);
     const auto period = quotaPeriod(row[0].toText(), static_cast<int>(month_number));
-    if (!period || year < 1 || year > 9998) return std::nullopt;
+    if (!period || year < 1 || year > 9998)
+        return std::nullopt;
 
     QuotaFigures figures;
     figures.quota = row[1].toDouble();
-    if (!with_movements) return figures;
-    const Value from = dayBound(static_cast<double>(engine::daysFromCivil(year, period->first_month, 1)));
+    if (!with_movements)
+        return figures;
+    const Value from =
+        dayBound(static_cast<double>(engine::daysFromCivil(year, period->first_month, 1)));
     const Value before = dayBound(static_cast<double>(
         period->last_month == 12 ? engine::daysFromCivil(year + 1, 1, 1)
                                  : engine::daysFromCivil(year, period->last_month + 1, 1)));
@@ -61,8 +69,11 @@ std::optional<QuotaFigures> quotaFigures(engine::RoutineCall& call, bool with_mo
                    "   AND A.CODIGO_EMPRESA = :EMPRESA AND I.CODIGO_OBJETO_CUSTO = :OBJETO"
                    "   AND RR.CODIGO_MATERIAL = :MATERIAL AND I.QUANTIDADE_APROVADA > 0"
                    "   AND R.DATA >= :DE AND R.DATA < :ATE",
-                   {{"EMPRESA", company}, {"OBJETO", cost_object}, {"MATERIAL", material},
-                    {"DE", from}, {"ATE", before}})
+                   {{"EMPRESA", company},
+                    {"OBJETO", cost_object},
+                    {"MATERIAL", material},
+                    {"DE", from},
+                    {"ATE", before}})
             .toDouble();
     figures.consumed =
         queryValue(call.db,
@@ -72,8 +83,11 @@ std::optional<QuotaFigures> quotaFigures(engine::RoutineCall& call, bool with_mo
                    "   AND A.CODIGO_EMPRESA = :EMPRESA AND C.CODIGO_OBJETO_CUSTO = :OBJETO"
                    "   AND C.CODIGO_MATERIAL = :MATERIAL AND C.ESPECIE = 'REQ'"
                    "   AND C.OPERACAO = 'S' AND C.DATA_SALDO >= :DE AND C.DATA_SALDO < :ATE",
-                   {{"EMPRESA", company}, {"OBJETO", cost_object}, {"MATERIAL", material},
-                    {"DE", from}, {"ATE", before}})
+                   {{"EMPRESA", company},
+                    {"OBJETO", cost_object},
+                    {"MATERIAL", material},
+                    {"DE", from},
+                    {"ATE", before}})
             .toDouble();
     return figures;
 }

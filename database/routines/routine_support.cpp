@@ -13,7 +13,8 @@ Value argument(const engine::RoutineCall& call, std::size_t index) {
 
 bool anyNull(const engine::RoutineCall& call, std::size_t count) {
     for (std::size_t index = 0; index < count; ++index) {
-        if (argument(call, index).isNull()) return true;
+        if (argument(call, index).isNull())
+            return true;
     }
     return false;
 }
@@ -56,15 +57,20 @@ void addProcedure(std::string name, int min_args, int max_args,
         .max_args = max_args,
         .procedure = true,
         .result = engine::ColumnType::Number,
-        .body = [body = std::move(body)](engine::RoutineCall& call) {
-            body(call);
-            return Value();
-        },
+        .body =
+            [body = std::move(body)](engine::RoutineCall& call) {
+                body(call);
+                return Value();
+            },
     });
 }
 
-Value endOfDayBound(const Value& date) { return dayBound(std::floor(date.toDouble()) + 1); }
+Value endOfDayBound(const Value& date) {
+    return dayBound(std::floor(date.toDouble()) + 1);
+}
 
-Value dayBound(double days) { return Value::dateTime(days); }
+Value dayBound(double days) {
+    return Value::dateTime(days);
+}
 
 }  // namespace korva::database::routines

@@ -11,9 +11,8 @@ namespace {
 // A package variable of KORVA.PKG_KORVA, kept per connection: null until set.
 void addPackageVariable(const std::string& variable) {
     const std::string key = "KORVA.PKG_KORVA." + variable;
-    addProcedure("KORVA.PKG_KORVA.SET_" + variable, 1, 1, [key](engine::RoutineCall& call) {
-        call.db.packageState()[key] = call.args[0];
-    });
+    addProcedure("KORVA.PKG_KORVA.SET_" + variable, 1, 1,
+                 [key](engine::RoutineCall& call) { call.db.packageState()[key] = call.args[0]; });
     addFunction("KORVA.PKG_KORVA.GET_" + variable, 0, 0, engine::ColumnType::Number,
                 [key](engine::RoutineCall& call) {
                     const auto& state = call.db.packageState();
@@ -43,16 +42,15 @@ void registerSessionRoutines() {
     });
 
     // (company): 1 when KORVA.USUARIO_EMPRESA lets the connected user work in the company.
-    addFunction("KORVA.PERMISSAO_EMPRESA", 1, 1, engine::ColumnType::Number,
-                [](engine::RoutineCall& call) {
-                    const double count =
-                        queryValue(call.db,
-                                   "SELECT COUNT(*) FROM KORVA.USUARIO_EMPRESA"
-                                   " WHERE USUARIO = USER AND CODIGO_EMPRESA = :EMPRESA",
-                                   {{"EMPRESA", argument(call, 0)}})
-                            .toDouble();
-                    return Value::integer(count > 0 ? 1 : 0);
-                });
+    addFunction(
+        "KORVA.PERMISSAO_EMPRESA", 1, 1, engine::ColumnType::Number, [](engine::RoutineCall& call) {
+            const double count = queryValue(call.db,
+                                            "SELECT COUNT(*) FROM KORVA.USUARIO_EMPRESA"
+                                            " WHERE USUARIO = USER AND CODIGO_EMPRESA = :EMPRESA",
+                                            {{"EMPRESA", argument(call, 0)}})
+                                     .toDouble();
+            return Value::integer(count > 0 ? 1 : 0);
+        });
 }
 
 }  // namespace korva::database::routines

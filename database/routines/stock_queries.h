@@ -7,8 +7,8 @@
 namespace korva::database::routines {
 
 // Entries less issues of the material in the store before the bound (exclusive).
-double stockBalance(engine::Database& db, const engine::Value& material,
-                    const engine::Value& store, const engine::Value& before);
+double stockBalance(engine::Database& db, const engine::Value& material, const engine::Value& store,
+                    const engine::Value& before);
 
 // Issues of the material in [from, before); in the company's stores, or in every store when
 // company is null.

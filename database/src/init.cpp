@@ -49,7 +49,9 @@ std::unique_ptr<engine::Database> openAs(const std::string& path, std::string_vi
 
 }  // namespace
 
-std::string configPathFor(const std::string& database_path) { return database_path + ".conf"; }
+std::string configPathFor(const std::string& database_path) {
+    return database_path + ".conf";
+}
 
 void initDatabase(const InitOptions& options) {
     const std::string role_password =
@@ -84,7 +86,8 @@ void initDatabase(const InitOptions& options) {
         // checkRolePassword keeps the DDL word to letters and digits.
         db->execute("CREATE ROLE KORVA_USER IDENTIFIED BY " + role_password);
         for (const std::string& user : users) db->execute("GRANT KORVA_USER TO " + user);
-        if (options.demo) loadDemo(*db, options.demo_options);
+        if (options.demo)
+            loadDemo(*db, options.demo_options);
         db.reset();
         writeRoleConfig(configPathFor(options.path), role_password);
     } catch (...) {

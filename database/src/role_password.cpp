@@ -8,7 +8,8 @@
 namespace korva::database {
 
 void checkRolePassword(const std::string& password) {
-    if (password.empty()) throw std::invalid_argument("a senha da função KORVA_USER está vazia");
+    if (password.empty())
+        throw std::invalid_argument("a senha da função KORVA_USER está vazia");
     // SET ROLE ... IDENTIFIED BY takes it unquoted: a word, so it must not begin with a digit.
     const char first = password.front();
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) {
@@ -25,7 +26,8 @@ void checkRolePassword(const std::string& password) {
 }
 
 std::string generateRolePassword() {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium não pôde ser iniciada");
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium não pôde ser iniciada");
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr std::uint32_t kLetters = 26;  // the first character is a letter
     constexpr std::uint32_t kAlphabetSize = sizeof(kAlphabet) - 1;

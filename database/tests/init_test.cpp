@@ -19,9 +19,11 @@ TEST(RolePasswordTest, AcceptsWordsOfLettersAndDigitsOnly) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Senha29", true}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012", true}, {"x", true},
-        {"", false},       {"29Senha", false},  {"Senha 29", false}, {"Senha;DROP", false},
-        {"senha_29", false}, {"ção", false},
+        {"Senha29", true},     {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012", true},
+        {"x", true},           {"", false},
+        {"29Senha", false},    {"Senha 29", false},
+        {"Senha;DROP", false}, {"senha_29", false},
+        {"ção", false},
     };
     for (const Case& row : cases) {
         if (row.accepted) {
@@ -37,7 +39,8 @@ TEST(RolePasswordTest, GeneratedPasswordsAreValidAndDiffer) {
     const std::string second = generateRolePassword();
     EXPECT_EQ(first.size(), 29u);
     EXPECT_NO_THROW(checkRolePassword(first));
-    for (const char c : first) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << first;
+    for (const char c : first)
+        EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << first;
     EXPECT_NE(first, second);
 }
 

@@ -16,9 +16,9 @@ TEST(QuotaPeriodTest, FirstMonthFollowsTheKindOfQuota) {
         int first;  // 0: no period
     };
     const Case cases[] = {
-        {"M", 5, 5},  {"B", 1, 1},  {"B", 2, 1},  {"B", 9, 9},  {"B", 12, 11}, {"T", 1, 1},
-        {"T", 3, 1},  {"T", 9, 7},  {"T", 11, 10}, {"T", 12, 10}, {"S", 6, 1},  {"S", 7, 7},
-        {"S", 12, 7}, {"A", 1, 1},  {"A", 12, 1},  {"X", 5, 0},  {"M", 0, 0},  {"T", 13, 0},
+        {"M", 5, 5},  {"B", 1, 1}, {"B", 2, 1},   {"B", 9, 9},   {"B", 12, 11}, {"T", 1, 1},
+        {"T", 3, 1},  {"T", 9, 7}, {"T", 11, 10}, {"T", 12, 10}, {"S", 6, 1},   {"S", 7, 7},
+        {"S", 12, 7}, {"A", 1, 1}, {"A", 12, 1},  {"X", 5, 0},   {"M", 0, 0},   {"T", 13, 0},
     };
     for (const Case& row : cases) {
         const auto period = routines::quotaPeriod(row.kind, row.month);
@@ -34,7 +34,7 @@ TEST(QuotaPeriodTest, FirstMonthFollowsTheKindOfQuota) {
 }
 
 class QuotaAndPurchaseTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { fixture_ = routineFixture().release(); }
     static void TearDownTestSuite() { delete fixture_; }
     static TestDatabase* fixture_;
@@ -53,23 +53,28 @@ TEST_F(QuotaAndPurchaseTest, QuotaFiguresOverThePeriodOfEachKind) {
         double requisitioned, consumed;
     };
     const Case cases[] = {
-        {"1 quarter, August", "T", 8, 8, 8},     {"2 quarter, September", "T", 9, 11, 8},
-        {"3 quarter, July", "T", 7, 8, 6},       {"4 quarter, February", "T", 2, 0, 30},
-        {"5 month, August", "M", 8, 0, 2},       {"6 month, June", "M", 6, 5, 0},
-        {"7 two months, August", "B", 8, 8, 8},  {"8 two months, June", "B", 6, 5, 0},
-        {"9 half-year, August", "S", 8, 8, 8},   {"10 half-year, March", "S", 3, 0, 30},
+        {"1 quarter, August", "T", 8, 8, 8},    {"2 quarter, September", "T", 9, 11, 8},
+        {"3 quarter, July", "T", 7, 8, 6},      {"4 quarter, February", "T", 2, 0, 30},
+        {"5 month, August", "M", 8, 0, 2},      {"6 month, June", "M", 6, 5, 0},
+        {"7 two months, August", "B", 8, 8, 8}, {"8 two months, June", "B", 6, 5, 0},
+        {"9 half-year, August", "S", 8, 8, 8},  {"10 half-year, March", "S", 3, 0, 30},
         {"11 year, August", "A", 8, 13, 38},
     };
     const char* const kQuery =
         "select c.codigo_material,"
-        " korva_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,"
-        " korva_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) requisitado,"
-        " korva_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) consumido,"
-        " korva_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa, c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) saldo,"
+        " korva_mat.pkg_cota_consumo.cota(c.codigo_empresa, c.codigo_objeto_custo, "
+        "c.codigo_material, c.ano, :mes) cota,"
+        " korva_mat.pkg_cota_consumo.requisitado(c.codigo_empresa, c.codigo_objeto_custo, "
+        "c.codigo_material, c.ano, :mes) requisitado,"
+        " korva_mat.pkg_cota_consumo.consumido(c.codigo_empresa, c.codigo_objeto_custo, "
+        "c.codigo_material, c.ano, :mes) consumido,"
+        " korva_mat.pkg_cota_consumo.saldo_disponivel(c.codigo_empresa, c.codigo_objeto_custo, "
+        "c.codigo_material, c.ano, :mes) saldo,"
         " c.tipo_cota"
         " from korva_mat.cota_consumo c"
         " where c.codigo_empresa = :codigo_empresa AND c.ano = :ano"
-        " AND c.codigo_objeto_custo = :codigo_objeto_custo AND c.codigo_material = :codigo_material";
+        " AND c.codigo_objeto_custo = :codigo_objeto_custo AND c.codigo_material = "
+        ":codigo_material";
     for (const Case& row : cases) {
         fixture_->db().execute("UPDATE KORVA_MAT.COTA_CONSUMO SET TIPO_COTA = :TIPO",
                                {{"TIPO", Value::text(row.kind)}});
@@ -82,7 +87,8 @@ TEST_F(QuotaAndPurchaseTest, QuotaFiguresOverThePeriodOfEachKind) {
         expectNumber(rows[0][1], 30, std::string(row.name) + " cota");
         expectNumber(rows[0][2], row.requisitioned, std::string(row.name) + " requisitado");
         expectNumber(rows[0][3], row.consumed, std::string(row.name) + " consumido");
-        expectNumber(rows[0][4], 30 - row.requisitioned - row.consumed, std::string(row.name) + " saldo");
+        expectNumber(rows[0][4], 30 - row.requisitioned - row.consumed,
+                     std::string(row.name) + " saldo");
         EXPECT_EQ(rows[0][5].toText(), row.kind) << row.name;
     }
 }
@@ -93,17 +99,19 @@ TEST_F(QuotaAndPurchaseTest, QuotaFiguresAreNullWithoutAQuota) {
         int company, cost_object, material, year, month;
     };
     const Case cases[] = {
-        {"1 other company", 2, 5, 1, 2025, 8},   {"2 other cost object", 1, 6, 1, 2025, 8},
-        {"3 other material", 1, 5, 2, 2025, 8},  {"4 other year", 1, 5, 1, 2024, 8},
+        {"1 other company", 2, 5, 1, 2025, 8},       {"2 other cost object", 1, 6, 1, 2025, 8},
+        {"3 other material", 1, 5, 2, 2025, 8},      {"4 other year", 1, 5, 1, 2024, 8},
         {"5 month out of range", 1, 5, 1, 2025, 13},
     };
     for (const Case& row : cases) {
         for (const char* routine : {"COTA", "REQUISITADO", "CONSUMIDO", "SALDO_DISPONIVEL"}) {
-            const Value result = fixture_->value(
-                std::string("SELECT KORVA_MAT.PKG_COTA_CONSUMO.") + routine + "(:E, :O, :M, :A, :MES) FROM DUAL",
-                {{"E", Value::integer(row.company)}, {"O", Value::integer(row.cost_object)},
-                 {"M", Value::integer(row.material)}, {"A", Value::integer(row.year)},
-                 {"MES", Value::integer(row.month)}});
+            const Value result = fixture_->value(std::string("SELECT KORVA_MAT.PKG_COTA_CONSUMO.") +
+                                                     routine + "(:E, :O, :M, :A, :MES) FROM DUAL",
+                                                 {{"E", Value::integer(row.company)},
+                                                  {"O", Value::integer(row.cost_object)},
+                                                  {"M", Value::integer(row.material)},
+                                                  {"A", Value::integer(row.year)},
+                                                  {"MES", Value::integer(row.month)}});
             EXPECT_TRUE(result.isNull()) << row.name << " " << routine;
         }
     }
@@ -130,12 +138,16 @@ TEST_F(QuotaAndPurchaseTest, PendingRequestsWithoutWriteOffs) {
     };
     fixture_->db().execute("UPDATE KORVA.CONFIG_KORVA SET UTILIZA_BAIXA_SOLICIT_COMPRA = 0");
     for (const Case& row : cases) {
-        expectNumber(fixture_->value("SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.QUANTIDADE_SOLICITACAO("
-                                     ":M, :A, :E, :D, :ANO, :NUMERO) FROM DUAL",
-                                     {{"M", Value::integer(1)}, {"A", Value::integer(row.store)},
-                                      {"E", Value::integer(row.company)}, {"D", row.day},
-                                      {"ANO", Value::integer(row.year)}, {"NUMERO", Value::integer(row.number)}}),
-                     row.expected, row.name);
+        expectNumber(
+            fixture_->value("SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.QUANTIDADE_SOLICITACAO("
+                            ":M, :A, :E, :D, :ANO, :NUMERO) FROM DUAL",
+                            {{"M", Value::integer(1)},
+                             {"A", Value::integer(row.store)},
+                             {"E", Value::integer(row.company)},
+                             {"D", row.day},
+                             {"ANO", Value::integer(row.year)},
+                             {"NUMERO", Value::integer(row.number)}}),
+            row.expected, row.name);
     }
 }
 
@@ -153,11 +165,13 @@ TEST_F(QuotaAndPurchaseTest, PendingRequestsWithWriteOffs) {
     };
     fixture_->db().execute("UPDATE KORVA.CONFIG_KORVA SET UTILIZA_BAIXA_SOLICIT_COMPRA = 1");
     for (const Case& row : cases) {
-        expectNumber(fixture_->value("SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.QUANTIDADE_SOLICITACAO("
-                                     "1, 10, 1, :D, :ANO, :NUMERO) FROM DUAL",
-                                     {{"D", row.day}, {"ANO", Value::integer(row.year)},
-                                      {"NUMERO", Value::integer(row.number)}}),
-                     row.expected, row.name);
+        expectNumber(
+            fixture_->value("SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.QUANTIDADE_SOLICITACAO("
+                            "1, 10, 1, :D, :ANO, :NUMERO) FROM DUAL",
+                            {{"D", row.day},
+                             {"ANO", Value::integer(row.year)},
+                             {"NUMERO", Value::integer(row.number)}}),
+            row.expected, row.name);
     }
     fixture_->db().execute("UPDATE KORVA.CONFIG_KORVA SET UTILIZA_BAIXA_SOLICIT_COMPRA = 0");
 }
@@ -179,16 +193,21 @@ TEST_F(QuotaAndPurchaseTest, LastPurchasePriceAndPendingOrders) {
         {"5 company 2", day2025(6, 1), 2, 1.1},
     };
     for (const Case& row : prices) {
-        expectNumber(fixture_->value("SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.VALOR_ULTIMA_COMPRA(1, :D, :E) FROM DUAL",
-                                     {{"D", row.day}, {"E", Value::integer(row.company)}}),
-                     row.expected, row.name);
+        expectNumber(
+            fixture_->value(
+                "SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.VALOR_ULTIMA_COMPRA(1, :D, :E) FROM DUAL",
+                {{"D", row.day}, {"E", Value::integer(row.company)}}),
+            row.expected, row.name);
     }
-    expectNumber(fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(1, 1) FROM DUAL"),
-                 60, "pending, company 1");
-    expectNumber(fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(1, 2) FROM DUAL"),
-                 7, "pending, company 2");
-    expectNumber(fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(2, 1) FROM DUAL"),
-                 0, "pending, material never ordered");
+    expectNumber(
+        fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(1, 1) FROM DUAL"),
+        60, "pending, company 1");
+    expectNumber(
+        fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(1, 2) FROM DUAL"), 7,
+        "pending, company 2");
+    expectNumber(
+        fixture_->value("SELECT korva_mat.pkg_ordem_compra.quantidade_pendente(2, 1) FROM DUAL"), 0,
+        "pending, material never ordered");
 }
 
 }  // namespace

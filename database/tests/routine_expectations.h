@@ -11,7 +11,8 @@
 namespace korva::database::testing {
 
 // Expected number, or nullopt for NULL.
-inline void expectNumber(const Value& actual, std::optional<double> expected, const std::string& row) {
+inline void expectNumber(const Value& actual, std::optional<double> expected,
+                         const std::string& row) {
     if (!expected) {
         EXPECT_TRUE(actual.isNull()) << row << ": got " << actual.toText();
         return;
@@ -21,6 +22,8 @@ inline void expectNumber(const Value& actual, std::optional<double> expected, co
 }
 
 // A day of 2025 as a date value.
-inline Value day2025(int month, int day) { return date(2025, month, day); }
+inline Value day2025(int month, int day) {
+    return date(2025, month, day);
+}
 
 }  // namespace korva::database::testing

@@ -10,7 +10,7 @@ namespace korva::database::testing {
 namespace {
 
 class SuiteRoutinesTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         fixture_ = routineFixture().release();
         fixture_->db().execute("CREATE USER OUTRO IDENTIFIED BY outro");
@@ -39,7 +39,8 @@ TEST_F(SuiteRoutinesTest, CurrentCompanyAndRestrictionsArePerConnection) {
     };
     const char* const kCompany = "select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual";
     EXPECT_TRUE(read(*connection, kCompany)[0].isNull()) << "unset company";
-    connection->execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Value::real(3)}});
+    connection->execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;",
+                        {{"empresa", Value::real(3)}});
     EXPECT_EQ(read(*connection, kCompany)[0].toInteger(), 3);
     EXPECT_TRUE(read(*other, kCompany)[0].isNull()) << "another connection keeps its own";
 
@@ -49,7 +50,8 @@ TEST_F(SuiteRoutinesTest, CurrentCompanyAndRestrictionsArePerConnection) {
         return values;
     };
     EXPECT_EQ(flags(*connection), (std::vector<std::int64_t>{0, 0, 0})) << "null means allowed";
-    connection->execute("BEGIN KORVA.PKG_KORVA.SET_NO_UPDATE(1); KORVA.PKG_KORVA.SET_NO_DELETE(1); END;");
+    connection->execute(
+        "BEGIN KORVA.PKG_KORVA.SET_NO_UPDATE(1); KORVA.PKG_KORVA.SET_NO_DELETE(1); END;");
     EXPECT_EQ(flags(*connection), (std::vector<std::int64_t>{0, 1, 1}));
     EXPECT_EQ(flags(*other), (std::vector<std::int64_t>{0, 0, 0}));
 }
@@ -83,11 +85,15 @@ TEST_F(SuiteRoutinesTest, ErrorMessagesInThePlainLanguageOfTheUser) {
         std::string expected;
     };
     const Case cases[] = {
-        {"1 unique key", Value::text("ORA-00001: unique constraint (KORVA_MAT.PK_REQUISICAO) violated"),
+        {"1 unique key",
+         Value::text("ORA-00001: unique constraint (KORVA_MAT.PK_REQUISICAO) violated"),
          "Já existe um registro com estes dados. Verifique o código informado."},
-        {"2 child rows", Value::text("ORA-02292: integrity constraint (X) violated - child record found"),
-         "Este registro não pode ser excluído ou alterado: existem outros registros ligados a ele."},
-        {"3 code inside a longer text", Value::text("Erro ao gravar:\nORA-01400: cannot insert NULL"),
+        {"2 child rows",
+         Value::text("ORA-02292: integrity constraint (X) violated - child record found"),
+         "Este registro não pode ser excluído ou alterado: existem outros registros ligados a "
+         "ele."},
+        {"3 code inside a longer text",
+         Value::text("Erro ao gravar:\nORA-01400: cannot insert NULL"),
          "Um campo obrigatório não foi preenchido."},
         {"4 application error keeps its own words",
          Value::text("ORA-20001: Material bloqueado para requisição\nORA-06512: at line 3"),
@@ -98,8 +104,10 @@ TEST_F(SuiteRoutinesTest, ErrorMessagesInThePlainLanguageOfTheUser) {
         {"8 null", Value(), general},
     };
     for (const Case& row : cases) {
-        EXPECT_EQ(fixture_->value("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual",
-                                  {{"1", row.technical}}).toText(),
+        EXPECT_EQ(fixture_
+                      ->value("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual",
+                              {{"1", row.technical}})
+                      .toText(),
                   row.expected)
             << row.name;
     }
@@ -112,8 +120,10 @@ TEST_F(SuiteRoutinesTest, AccountsWithChildren) {
     };
     const Case cases[] = {{100, 1}, {110, 1}, {111, 0}, {200, 0}, {999, 0}};
     for (const Case& row : cases) {
-        EXPECT_EQ(fixture_->value("SELECT KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(:C) FROM DUAL",
-                                  {{"C", Value::integer(row.account)}}).toInteger(),
+        EXPECT_EQ(fixture_
+                      ->value("SELECT KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(:C) FROM DUAL",
+                              {{"C", Value::integer(row.account)}})
+                      .toInteger(),
                   row.expected)
             << "account " << row.account;
     }
@@ -124,8 +134,11 @@ TEST_F(SuiteRoutinesTest, PendingInconsistenciesSurviveRollbackUntilWrittenOrCle
     const char* const kRegister =
         "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, SYSDATE, :CHAVE,"
         " 'NF', '4711', 'Conta contábil sem centro de custo'); END;";
-    const std::string write = std::string("BEGIN") + "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
-    const std::string clear = std::string("BEGIN") + "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
+    const std::string write = std::string("BEGIN") +
+                              "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" +
+                              "END;";
+    const std::string clear = std::string("BEGIN") +
+                              "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
                               "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;";
     const char* const kWindow =
         "select i.*, substr(i.descricao_erro, 1, 250) descricao"

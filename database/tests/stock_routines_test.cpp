@@ -8,7 +8,7 @@ namespace korva::database::testing {
 namespace {
 
 class StockRoutinesTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { fixture_ = routineFixture().release(); }
     static void TearDownTestSuite() { delete fixture_; }
     static TestDatabase* fixture_;
@@ -26,7 +26,8 @@ TEST_F(StockRoutinesTest, BalanceCountsEntriesLessIssuesUpToTheEndOfTheDay) {
         {"2 entry day counts whole", Value::integer(1), Value::integer(10), day2025(1, 10), 100},
         {"3 after second entry", Value::integer(1), Value::integer(10), day2025(2, 14), 150},
         {"4 issue of the day", Value::integer(1), Value::integer(10), day2025(2, 15), 120},
-        {"5 issue at 10:00, asked at midnight", Value::integer(1), Value::integer(10), day2025(3, 1), 100},
+        {"5 issue at 10:00, asked at midnight", Value::integer(1), Value::integer(10),
+         day2025(3, 1), 100},
         {"6 end of year, store 10", Value::integer(1), Value::integer(10), day2025(12, 31), 89},
         {"7 end of year, store 11", Value::integer(1), Value::integer(11), day2025(12, 31), 8},
         {"8 other company's store", Value::integer(1), Value::integer(20), day2025(3, 1), 35},
@@ -34,9 +35,10 @@ TEST_F(StockRoutinesTest, BalanceCountsEntriesLessIssuesUpToTheEndOfTheDay) {
         {"10 null date", Value::integer(1), Value::integer(10), Value(), std::nullopt},
     };
     for (const Case& row : cases) {
-        expectNumber(fixture_->value("SELECT KORVA_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(:M, :A, :D) FROM DUAL",
-                                     {{"M", row.material}, {"A", row.store}, {"D", row.day}}),
-                     row.expected, row.name);
+        expectNumber(
+            fixture_->value("SELECT KORVA_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(:M, :A, :D) FROM DUAL",
+                            {{"M", row.material}, {"A", row.store}, {"D", row.day}}),
+            row.expected, row.name);
     }
 }
 
@@ -50,17 +52,24 @@ TEST_F(StockRoutinesTest, AvailableIsBalanceLessOpenReservationsExceptTheNamedRe
     };
     const Case cases[] = {
         {"1 no requisition left out", Value::integer(10), Value(), Value(), 64},
-        {"2 leaving out requisition 1", Value::integer(10), Value::integer(2025), Value::integer(1), 79},
-        {"3 leaving out the partly withdrawn one", Value::integer(10), Value::integer(2025), Value::integer(2), 70},
-        {"4 a requisition that does not exist", Value::integer(10), Value::integer(2024), Value::integer(1), 64},
-        {"5 leaving out the attended one changes nothing", Value::integer(10), Value::integer(2025), Value::integer(3), 64},
+        {"2 leaving out requisition 1", Value::integer(10), Value::integer(2025), Value::integer(1),
+         79},
+        {"3 leaving out the partly withdrawn one", Value::integer(10), Value::integer(2025),
+         Value::integer(2), 70},
+        {"4 a requisition that does not exist", Value::integer(10), Value::integer(2024),
+         Value::integer(1), 64},
+        {"5 leaving out the attended one changes nothing", Value::integer(10), Value::integer(2025),
+         Value::integer(3), 64},
         {"6 store 11: 10 less 5 of requisition 12", Value::integer(11), Value(), Value(), 5},
     };
     for (const Case& row : cases) {
         expectNumber(fixture_->value("SELECT KORVA_MAT.PKG_REQUISICAO_RESERVADO.SALDO_DISPONIVEL("
                                      ":M, :A, :D, :ANO, :NUMERO) FROM DUAL",
-                                     {{"M", Value::integer(1)}, {"A", row.store}, {"D", day2025(3, 1)},
-                                      {"ANO", row.year}, {"NUMERO", row.number}}),
+                                     {{"M", Value::integer(1)},
+                                      {"A", row.store},
+                                      {"D", day2025(3, 1)},
+                                      {"ANO", row.year},
+                                      {"NUMERO", row.number}}),
                      row.expected, row.name);
     }
     // The three-argument form of the stock query window.
@@ -71,9 +80,11 @@ TEST_F(StockRoutinesTest, AvailableIsBalanceLessOpenReservationsExceptTheNamedRe
 
 TEST_F(StockRoutinesTest, ReservationViewHoldsOnlyOpenItemsAndTheirRemainder) {
     const Rows rows = fixture_->rows(
-        "SELECT NUMERO_REQUISICAO, CODIGO_ALMOXARIFADO, QUANTIDADE FROM KORVA_MAT.REQUISICAO_RESERVADO"
+        "SELECT NUMERO_REQUISICAO, CODIGO_ALMOXARIFADO, QUANTIDADE FROM "
+        "KORVA_MAT.REQUISICAO_RESERVADO"
         " ORDER BY NUMERO_REQUISICAO");
-    const double expected[][3] = {{1, 10, 15}, {2, 10, 6}, {10, 10, 8}, {11, 10, 4}, {12, 11, 5}, {13, 10, 3}};
+    const double expected[][3] = {{1, 10, 15}, {2, 10, 6},  {10, 10, 8},
+                                  {11, 10, 4}, {12, 11, 5}, {13, 10, 3}};
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t index = 0; index < rows.size(); ++index) {
         for (std::size_t column = 0; column < 3; ++column) {
@@ -84,9 +95,12 @@ TEST_F(StockRoutinesTest, ReservationViewHoldsOnlyOpenItemsAndTheirRemainder) {
 }
 
 TEST_F(StockRoutinesTest, NegativeStockSwitch) {
-    EXPECT_EQ(fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(1) FROM DUAL").toInteger(), 0);
-    EXPECT_EQ(fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(2) FROM DUAL").toInteger(), 1);
-    EXPECT_EQ(fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(999) FROM DUAL").toInteger(), 0);
+    EXPECT_EQ(fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(1) FROM DUAL").toInteger(),
+              0);
+    EXPECT_EQ(fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(2) FROM DUAL").toInteger(),
+              1);
+    EXPECT_EQ(
+        fixture_->value("SELECT KORVA_MAT.PERMITE_ESTOQUE_NEGATIVO(999) FROM DUAL").toInteger(), 0);
 }
 
 TEST_F(StockRoutinesTest, AverageCostWeighsTheCompanysEntriesUpToTheDay) {
@@ -109,7 +123,9 @@ TEST_F(StockRoutinesTest, AverageCostWeighsTheCompanysEntriesUpToTheDay) {
     };
     for (const Case& row : cases) {
         expectNumber(fixture_->value("SELECT KORVA_MAT.CUSTO_MEDIO(:M, :D, :E) FROM DUAL",
-                                     {{"M", Value::integer(row.material)}, {"D", row.day}, {"E", Value::integer(row.company)}}),
+                                     {{"M", Value::integer(row.material)},
+                                      {"D", row.day},
+                                      {"E", Value::integer(row.company)}}),
                      row.expected, row.name);
     }
 }
@@ -121,20 +137,29 @@ TEST_F(StockRoutinesTest, IssuesAndAverageConsumption) {
         double expected;
     };
     const Case cases[] = {
-        {"1 February, company 1", "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
-                                  " TO_DATE('28/02/2025', 'DD/MM/YYYY'), 1) FROM DUAL", 30},
-        {"2 last day included", "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
-                                " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 1) FROM DUAL", 50},
-        {"3 company 2", "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
-                        " TO_DATE('28/02/2025', 'DD/MM/YYYY'), 2) FROM DUAL", 5},
+        {"1 February, company 1",
+         "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
+         " TO_DATE('28/02/2025', 'DD/MM/YYYY'), 1) FROM DUAL",
+         30},
+        {"2 last day included",
+         "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
+         " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 1) FROM DUAL",
+         50},
+        {"3 company 2",
+         "SELECT KORVA_MAT.SAIDAS(1, TO_DATE('01/02/2025', 'DD/MM/YYYY'),"
+         " TO_DATE('28/02/2025', 'DD/MM/YYYY'), 2) FROM DUAL",
+         5},
         {"4 weekly average, 12 weeks, every store: 55 / 12",
-         "SELECT KORVA_MAT.CONSUMO_MEDIO(1, TO_DATE('01/03/2025', 'DD/MM/YYYY')) FROM DUAL", 55.0 / 12},
+         "SELECT KORVA_MAT.CONSUMO_MEDIO(1, TO_DATE('01/03/2025', 'DD/MM/YYYY')) FROM DUAL",
+         55.0 / 12},
         {"5 quarter's monthly average, company 1: 50 / 3",
          "SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.CONSUMO_MEDIO_TRIMESTRE(1,"
-         " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 1) FROM DUAL", 50.0 / 3},
+         " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 1) FROM DUAL",
+         50.0 / 3},
         {"6 quarter's monthly average, company 2: 5 / 3",
          "SELECT KORVA_MAT.PKG_SOLICITACAO_COMPRA.CONSUMO_MEDIO_TRIMESTRE(1,"
-         " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 2) FROM DUAL", 5.0 / 3},
+         " TO_DATE('01/03/2025', 'DD/MM/YYYY'), 2) FROM DUAL",
+         5.0 / 3},
     };
     for (const Case& row : cases) expectNumber(fixture_->value(row.sql), row.expected, row.name);
 }

@@ -22,7 +22,8 @@ std::string uniqueDatabasePath() {
 }
 
 Value date(int year, int month, int day, int hour) {
-    return Value::dateTime(static_cast<double>(engine::daysFromCivil(year, month, day)) + hour / 24.0);
+    return Value::dateTime(static_cast<double>(engine::daysFromCivil(year, month, day)) +
+                           hour / 24.0);
 }
 
 std::unique_ptr<TestDatabase> TestDatabase::withSchema() {

@@ -18,7 +18,7 @@ using Bindings = std::vector<std::pair<std::string, Value>>;
 using Rows = std::vector<std::vector<Value>>;
 
 class TestDatabase {
-public:
+  public:
     // An empty database with the schema and the routines, logged in as ADMIN.
     static std::unique_ptr<TestDatabase> withSchema();
     // The demo at scale 1 with the given creation day (0: today), logged in as DEMO.
@@ -28,12 +28,13 @@ public:
     engine::Database& db() { return *db_; }
     const std::string& path() const { return path_; }
     // Another connection to the same file as user / password.
-    std::unique_ptr<engine::Database> connect(std::string_view user, std::string_view password) const;
+    std::unique_ptr<engine::Database> connect(std::string_view user,
+                                              std::string_view password) const;
 
     Rows rows(std::string_view sql, const Bindings& bindings = {});
     Value value(std::string_view sql, const Bindings& bindings = {});  // first column, first row
 
-private:
+  private:
     explicit TestDatabase(std::string path) : path_(std::move(path)) {}
     std::string path_;
     std::unique_ptr<engine::Database> db_;

@@ -26,8 +26,10 @@ class UsageError : public std::runtime_error {
 std::string readPassword() {
     std::string password;
     std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    if (password.empty()) throw UsageError("a senha (lida da entrada padrão) está vazia");
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (password.empty())
+        throw UsageError("a senha (lida da entrada padrão) está vazia");
     return password;
 }
 
@@ -39,13 +41,15 @@ int parseScale(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;  // reported below as an invalid scale
     }
-    if (used != text.size() || scale < 1) throw UsageError("escala inválida: " + text);
+    if (used != text.size() || scale < 1)
+        throw UsageError("escala inválida: " + text);
     return scale;
 }
 
 // init FILE [--admin-user NAME] [--demo] [--scale N] [--workflow] [--role-password P]
 int runInit(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw UsageError("informe o arquivo");
+    if (args.size() < 2)
+        throw UsageError("informe o arquivo");
     korva::database::InitOptions options;
     options.path = args[1];
     for (std::size_t index = 2; index < args.size(); ++index) {
@@ -66,7 +70,8 @@ int runInit(const std::vector<std::string>& args) {
         }
     }
     if (!options.demo) {
-        if (options.admin_user.empty()) throw UsageError("sem --demo, informe --admin-user");
+        if (options.admin_user.empty())
+            throw UsageError("sem --demo, informe --admin-user");
         options.admin_password = readPassword();
     } else if (!options.admin_user.empty()) {
         throw UsageError("--admin-user não se aplica à demonstração (o administrador é DEMO)");
@@ -78,7 +83,8 @@ int runInit(const std::vector<std::string>& args) {
 }
 
 int run(const std::vector<std::string>& args) {
-    if (!args.empty() && args[0] == "init") return runInit(args);
+    if (!args.empty() && args[0] == "init")
+        return runInit(args);
     if (args.size() == 4 && args[0] == "create" && args[2] == "--admin-user") {
         korva::engine::createDatabaseFile(args[1], args[3], readPassword());
         return 0;

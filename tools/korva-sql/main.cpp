@@ -25,8 +25,8 @@ constexpr const char* kUsage =
 
 struct Options {
     std::string db, user, password;
-    std::vector<std::string> commands;   // -c, in order
-    std::string script_path;             // -f
+    std::vector<std::string> commands;  // -c, in order
+    std::string script_path;            // -f
     std::vector<std::pair<std::string, Value>> bindings;
 };
 
@@ -39,7 +39,8 @@ Options parseOptions(int argc, char** argv) {
     for (int arg_idx = 1; arg_idx < argc; ++arg_idx) {
         const std::string arg = argv[arg_idx];
         auto next = [&]() -> std::string {
-            if (arg_idx + 1 >= argc) throw UsageError("falta o valor de " + arg);
+            if (arg_idx + 1 >= argc)
+                throw UsageError("falta o valor de " + arg);
             return argv[++arg_idx];
         };
         if (arg == "--db") {
@@ -59,8 +60,9 @@ Options parseOptions(int argc, char** argv) {
                 throw UsageError("--bind espera NOME=VALOR: " + binding);
             }
             try {
-                options.bindings.emplace_back(binding.substr(0, equals),
-                                              korva::engine::parseTaggedValue(binding.substr(equals + 1)));
+                options.bindings.emplace_back(
+                    binding.substr(0, equals),
+                    korva::engine::parseTaggedValue(binding.substr(equals + 1)));
             } catch (const std::invalid_argument& error) {
                 throw UsageError(std::string("--bind ") + binding + ": " + error.what());
             }
@@ -71,7 +73,8 @@ Options parseOptions(int argc, char** argv) {
             throw UsageError("opção desconhecida: " + arg);
         }
     }
-    if (options.db.empty() || options.user.empty()) throw UsageError("--db e --user são obrigatórios");
+    if (options.db.empty() || options.user.empty())
+        throw UsageError("--db e --user são obrigatórios");
     return options;
 }
 
@@ -88,13 +91,16 @@ void runStatement(korva::engine::Database& db, const std::string& sql, const Opt
     auto statement = db.prepare(sql);
     for (const auto& [name, value] : options.bindings) statement->bind(name, value);
     statement->execute();
-    if (!statement->isQuery()) return;
+    if (!statement->isQuery())
+        return;
 
-    if (printed_before) std::cout << '\n';
+    if (printed_before)
+        std::cout << '\n';
     printed_before = true;
     const auto& columns = statement->columns();
     std::vector<std::string> fields;
-    for (const auto& column : columns) fields.push_back(korva::engine::csvField(Value::text(column.name)));
+    for (const auto& column : columns)
+        fields.push_back(korva::engine::csvField(Value::text(column.name)));
     std::cout << korva::engine::csvLine(fields) << '\n';
     while (statement->next()) {
         fields.clear();
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
 
     std::vector<korva::sql::ScriptStatement> statements;
     for (const auto& command : options.commands) {
-        for (auto& statement : korva::sql::splitScript(command)) statements.push_back(std::move(statement));
+        for (auto& statement : korva::sql::splitScript(command))
+            statements.push_back(std::move(statement));
     }
     if (!options.script_path.empty()) {
         std::ifstream file(options.script_path, std::ios::binary);
@@ -126,7 +133,8 @@ int main(int argc, char** argv) {
             std::cerr << "korva-sql: não foi possível abrir " << options.script_path << '\n';
             return 2;
         }
-        for (auto& statement : korva::sql::splitScript(readAll(file))) statements.push_back(std::move(statement));
+        for (auto& statement : korva::sql::splitScript(readAll(file)))
+            statements.push_back(std::move(statement));
     }
     if (options.commands.empty() && options.script_path.empty()) {
         statements = korva::sql::splitScript(readAll(std::cin));
@@ -141,7 +149,8 @@ int main(int argc, char** argv) {
         params.set("PASSWORD", options.password);
         auto db = korva::engine::Database::open(params);
         bool printed_before = false;
-        for (const auto& statement : statements) runStatement(*db, statement.text, options, printed_before);
+        for (const auto& statement : statements)
+            runStatement(*db, statement.text, options, printed_before);
         std::cout.flush();
     } catch (const korva::engine::EngineError& error) {
         std::cout.flush();

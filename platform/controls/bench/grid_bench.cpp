@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "korva/controls/grid_view.h"
 #include "korva/dataset/data_source.h"

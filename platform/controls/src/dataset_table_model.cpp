@@ -43,7 +43,7 @@ void DatasetTableModel::setColumns(std::vector<GridColumn> columns) {
 
 QString DatasetTableModel::fieldNameAt(int column) const {
     return column >= 0 && column < static_cast<int>(shown_.size()) ? shown_[column].field
-                                                                    : QString();
+                                                                   : QString();
 }
 
 int DatasetTableModel::columnOfField(const QString& field_name) const {
@@ -76,7 +76,7 @@ void DatasetTableModel::setFooterSummaries(std::vector<FooterSummary> summaries)
 
 QString DatasetTableModel::footerText(int column) const {
     return column >= 0 && column < static_cast<int>(footer_texts_.size()) ? footer_texts_[column]
-                                                                           : QString();
+                                                                          : QString();
 }
 
 void DatasetTableModel::setStyles(GridStyles styles) {
@@ -90,8 +90,7 @@ void DatasetTableModel::setStyles(GridStyles styles) {
 void DatasetTableModel::setRowColor(RowColor row_color) {
     row_color_ = std::move(row_color);
     if (fetched_ > 0 && !shown_.empty())
-        emit dataChanged(index(0, 0), index(fetched_ - 1, columnCount() - 1),
-                         {Qt::ForegroundRole});
+        emit dataChanged(index(0, 0), index(fetched_ - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 int DatasetTableModel::currentRow() const {

@@ -1,8 +1,8 @@
 #include "korva/controls/grid_footer.h"
 
+#include <qdrawutil.h>
 #include <QHeaderView>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "korva/controls/dataset_table_model.h"
 
@@ -52,8 +52,9 @@ QSize GridFooter::sizeHint() const {
 
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor background =
-        style_ && style_->background.isValid() ? style_->background : palette().color(QPalette::Button);
+    const QColor background = style_ && style_->background.isValid()
+                                  ? style_->background
+                                  : palette().color(QPalette::Button);
     painter.fillRect(rect(), background);
     painter.setFont(footerFont());
     painter.setPen(style_ && style_->text.isValid() ? style_->text

@@ -28,7 +28,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
         if (index.isValid())
             emit rowDoubleClicked(index.row());
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, [this] { footer_->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
+            [this] { footer_->update(); });
 }
 
 void DataGrid::setDatasetModel(DatasetTableModel* model) {

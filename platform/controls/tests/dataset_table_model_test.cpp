@@ -107,9 +107,9 @@ TEST_F(DatasetGrid, ColumnsCarryTitleAlignmentAndVisibility) {
                       {2, Qt::AlignCenter}};
     for (const auto& item : alignments) {
         SCOPED_TRACE(item.column);
-        EXPECT_EQ(model.data(model.index(0, item.column), Qt::TextAlignmentRole)
-                      .value<Qt::Alignment>(),
-                  item.alignment);
+        EXPECT_EQ(
+            model.data(model.index(0, item.column), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            item.alignment);
     }
 
     DataGrid grid;
@@ -189,8 +189,9 @@ TEST_F(DatasetGrid, TheStyleSheetColoursTheRowsAndTitles) {
     EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
 
     // A sheet with content only colours every row alike.
-    const i18n::StyleRepository plain({{"Branco", QColor(Qt::white), QColor(Qt::darkGreen), {}}},
-                                      {{"Simples", "Simples", {{i18n::StyleRole::Content, "Branco"}}}});
+    const i18n::StyleRepository plain(
+        {{"Branco", QColor(Qt::white), QColor(Qt::darkGreen), {}}},
+        {{"Simples", "Simples", {{i18n::StyleRole::Content, "Branco"}}}});
     model.setStyles(gridStyles(plain, "Simples"));
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
@@ -215,8 +216,8 @@ TEST_F(DatasetGrid, RowsAreHandedOverInBatches) {
 
 TEST_F(DatasetGrid, TheViewFetchesMoreRowsOnlyWhenScrolledToThem) {
     for (int code = 4; code <= 300; ++code) {
-        fixture.engine().execute("INSERT INTO ITEM (CODIGO, NOME) VALUES (" +
-                                 std::to_string(code) + ", 'Item')");
+        fixture.engine().execute("INSERT INTO ITEM (CODIGO, NOME) VALUES (" + std::to_string(code) +
+                                 ", 'Item')");
     }
     query.close();
     model.setBatchSize(50);

@@ -128,8 +128,9 @@ class DemoWindow : public ModalWindow {
                     .arg(125.5 * (row + 1) + 1000 * (row % 2))
                     .toStdString());
         }
-        query.setSqlText("SELECT NUMERO, ANO, DATA, SOLICITANTE, SITUACAO, CUSTO_TOTAL "
-                         "FROM REQUISICAO ORDER BY NUMERO");
+        query.setSqlText(
+            "SELECT NUMERO, ANO, DATA, SOLICITANTE, SITUACAO, CUSTO_TOTAL "
+            "FROM REQUISICAO ORDER BY NUMERO");
         query.open();
         query.fieldByName("CUSTO_TOTAL").setDisplayFormat(",0.00");
         const struct {

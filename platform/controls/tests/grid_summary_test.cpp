@@ -79,8 +79,8 @@ TEST_F(FooterSummaries, TheModelRecomputesWhenTheDataSetOpensChangesOrPosts) {
     dataset::DataSource source(&query);
     DatasetTableModel model(source);
     model.setColumns({{"CODIGO"}, {"NOME"}, {"PRECO"}});
-    model.setFooterSummaries({{"NOME", SummaryKind::Count, "Total:,0"},
-                              {"PRECO", SummaryKind::Sum, " ,0.00;- ,0.00"}});
+    model.setFooterSummaries(
+        {{"NOME", SummaryKind::Count, "Total:,0"}, {"PRECO", SummaryKind::Sum, " ,0.00;- ,0.00"}});
     const auto footer = [&] {
         return model.footerText(0).toStdString() + "|" + model.footerText(1).toStdString() + "|" +
                model.footerText(2).toStdString();
@@ -92,16 +92,36 @@ TEST_F(FooterSummaries, TheModelRecomputesWhenTheDataSetOpensChangesOrPosts) {
         const char* expected;
     } steps[] = {
         {"closed", [] {}, "||"},
-        {"opened", [&] { query.open(); price = &query.fieldByName("PRECO"); }, "|Total:3| 1,75"},
-        {"editing does not count yet", [&] { query.edit(); price->setAsFloat(10); },
+        {"opened",
+         [&] {
+             query.open();
+             price = &query.fieldByName("PRECO");
+         },
+         "|Total:3| 1,75"},
+        {"editing does not count yet",
+         [&] {
+             query.edit();
+             price->setAsFloat(10);
+         },
          "|Total:3| 1,75"},
         {"posted", [&] { query.post(); }, "|Total:3| 10,25"},
-        {"appended, not posted", [&] { query.append(); price->setAsFloat(5); }, "|Total:3| 10,25"},
+        {"appended, not posted",
+         [&] {
+             query.append();
+             price->setAsFloat(5);
+         },
+         "|Total:3| 10,25"},
         {"appended and posted", [&] { query.post(); }, "|Total:4| 15,25"},
-        {"edit cancelled", [&] { query.edit(); price->setAsFloat(100); query.cancel(); },
+        {"edit cancelled",
+         [&] {
+             query.edit();
+             price->setAsFloat(100);
+             query.cancel();
+         },
          "|Total:4| 15,25"},
         {"deleted", [&] { query.deleteRecord(); }, "|Total:3| 10,25"},
-        {"emptied", [&] {
+        {"emptied",
+         [&] {
              query.close();
              query.setSqlText("SELECT CODIGO, NOME, PRECO FROM ITEM WHERE 1 = 0");
              query.open();

@@ -192,8 +192,9 @@ TEST_F(Grid, TheSortIndicatorShowsWhatTheWindowSet) {
     EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
 
     // The window answers the click.
-    QObject::connect(grid, &DataGrid::titleClicked, grid,
-                     [this](int, const QString& field) { grid->setSortIndicator(field, Qt::AscendingOrder); });
+    QObject::connect(grid, &DataGrid::titleClicked, grid, [this](int, const QString& field) {
+        grid->setSortIndicator(field, Qt::AscendingOrder);
+    });
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, titlePoint(0));
     EXPECT_EQ(header.sortIndicatorSection(), 0);
     EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
@@ -230,7 +231,8 @@ class BandedGrid : public Grid {
         const GridHeader& header = grid->gridHeader();
         const QRect rect = header.bandRect(band);
         EXPECT_EQ(rect.left(), header.sectionViewportPosition(first));
-        EXPECT_EQ(rect.right() + 1, header.sectionViewportPosition(last) + header.sectionSize(last));
+        EXPECT_EQ(rect.right() + 1,
+                  header.sectionViewportPosition(last) + header.sectionSize(last));
         EXPECT_EQ(rect.top(), 0);
         EXPECT_EQ(rect.height(), header.bandHeight());
     }
@@ -370,7 +372,8 @@ TEST_F(Grid, TheSelectionTakesTheSheetsColoursByFocus) {
         {{"Selecao", focused, QColor(Qt::white), {}},
          {"SelecaoInativa", unfocused, QColor(Qt::yellow), {}},
          {"Conteudo", QColor(0xF0, 0xF0, 0xF0), QColor(Qt::black), {}}},
-        {{"Teste", "Teste",
+        {{"Teste",
+          "Teste",
           {{i18n::StyleRole::Selection, "Selecao"},
            {i18n::StyleRole::InactiveSelection, "SelecaoInativa"},
            {i18n::StyleRole::Content, "Conteudo"}}}});

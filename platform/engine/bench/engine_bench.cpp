@@ -28,7 +28,7 @@ const char* kListQuery =
 
 // One database file shared by every benchmark of the run, filled once.
 class Fixture {
-public:
+  public:
     static Fixture& instance() {
         static Fixture fixture;
         return fixture;
@@ -43,7 +43,7 @@ public:
         fs::remove_all(dir_);
     }
 
-private:
+  private:
     Fixture() {
         dir_ = fs::temp_directory_path() / ("korva-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -58,7 +58,8 @@ private:
             "CREATE TABLE KORVA_MAT.MOVIMENTO (ID NUMBER PRIMARY KEY, NUMERO NUMBER, DATA DATE, "
             "QUANTIDADE NUMBER(12,3), CODIGO_EMPRESA NUMBER, CODIGO_CLIENTE NUMBER, TIPO NUMBER, "
             "NOME VARCHAR2(40))");
-        db_->execute("CREATE TABLE KORVA_MAT.CLIENTE (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40))");
+        db_->execute(
+            "CREATE TABLE KORVA_MAT.CLIENTE (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40))");
         db_->execute("CREATE INDEX KORVA_MAT.IX_MOVIMENTO_DATA ON KORVA_MAT.MOVIMENTO (DATA)");
 
         db_->startTransaction();
@@ -69,7 +70,8 @@ private:
             insert_client->execute();
         }
         auto insert = db_->prepare(
-            "INSERT INTO KORVA_MAT.MOVIMENTO VALUES (:ID, :NUM, :DATA, :QTD, :EMP, :CLI, :TIPO, :NOME)");
+            "INSERT INTO KORVA_MAT.MOVIMENTO VALUES (:ID, :NUM, :DATA, :QTD, :EMP, :CLI, :TIPO, "
+            ":NOME)");
         for (int row_idx = 0; row_idx < kRows; ++row_idx) {
             insert->bind("ID", Value::integer(row_idx));
             insert->bind("NUM", Value::integer(row_idx % 50000));
@@ -144,17 +146,26 @@ void runNative(benchmark::State& state, const char* sqlite_sql, const std::vecto
     for (auto _ : state) {
         sqlite3_reset(statement);
         for (std::size_t bind_idx = 0; bind_idx < binds.size(); ++bind_idx) {
-            sqlite3_bind_double(statement, static_cast<int>(bind_idx + 1), binds[bind_idx].toDouble());
+            sqlite3_bind_double(statement, static_cast<int>(bind_idx + 1),
+                                binds[bind_idx].toDouble());
         }
         std::int64_t rows = 0;
         const int columns = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column_idx = 0; column_idx < columns; ++column_idx) {
                 switch (sqlite3_column_type(statement, column_idx)) {
-                    case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, column_idx)); break;
-                    case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, column_idx)); break;
-                    case SQLITE_TEXT: benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column_idx)))); break;
-                    default: break;
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(statement, column_idx));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(statement, column_idx));
+                        break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(
+                            sqlite3_column_text(statement, column_idx))));
+                        break;
+                    default:
+                        break;
                 }
             }
             ++rows;
@@ -165,10 +176,11 @@ void runNative(benchmark::State& state, const char* sqlite_sql, const std::vecto
 }
 
 void BM_AggregateEngine(benchmark::State& state) {
-    runEngine(state,
-              "SELECT CODIGO_EMPRESA, COUNT(*), SUM(QUANTIDADE), MAX(DATA) FROM KORVA_MAT.MOVIMENTO "
-              "WHERE TIPO = :TIPO GROUP BY CODIGO_EMPRESA",
-              {{"TIPO", Value::integer(2)}});
+    runEngine(
+        state,
+        "SELECT CODIGO_EMPRESA, COUNT(*), SUM(QUANTIDADE), MAX(DATA) FROM KORVA_MAT.MOVIMENTO "
+        "WHERE TIPO = :TIPO GROUP BY CODIGO_EMPRESA",
+        {{"TIPO", Value::integer(2)}});
 }
 void BM_AggregateNative(benchmark::State& state) {
     runNative(state,
@@ -180,18 +192,20 @@ BENCHMARK(BM_AggregateEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AggregateNative)->Unit(benchmark::kMillisecond);
 
 void BM_RangeJoinEngine(benchmark::State& state) {
-    runEngine(state,
-              "SELECT R.ID, R.NUMERO, R.DATA, R.QUANTIDADE, C.NOME FROM KORVA_MAT.MOVIMENTO R, "
-              "KORVA_MAT.CLIENTE C WHERE C.CODIGO(+) = R.CODIGO_CLIENTE AND R.DATA BETWEEN :A AND :B "
-              "AND R.CODIGO_EMPRESA = :E",
-              {{"A", Value::dateTime(45100)}, {"B", Value::dateTime(45160)}, {"E", Value::integer(1)}});
+    runEngine(
+        state,
+        "SELECT R.ID, R.NUMERO, R.DATA, R.QUANTIDADE, C.NOME FROM KORVA_MAT.MOVIMENTO R, "
+        "KORVA_MAT.CLIENTE C WHERE C.CODIGO(+) = R.CODIGO_CLIENTE AND R.DATA BETWEEN :A AND :B "
+        "AND R.CODIGO_EMPRESA = :E",
+        {{"A", Value::dateTime(45100)}, {"B", Value::dateTime(45160)}, {"E", Value::integer(1)}});
 }
 void BM_RangeJoinNative(benchmark::State& state) {
-    runNative(state,
-              "SELECT R.\"ID\", R.\"NUMERO\", R.\"DATA\", R.\"QUANTIDADE\", C.\"NOME\" FROM "
-              "\"KORVA_MAT.MOVIMENTO\" AS R LEFT JOIN \"KORVA_MAT.CLIENTE\" AS C ON C.\"CODIGO\" = "
-              "R.\"CODIGO_CLIENTE\" WHERE R.\"DATA\" BETWEEN ?1 AND ?2 AND R.\"CODIGO_EMPRESA\" = ?3",
-              {Value::dateTime(45100), Value::dateTime(45160), Value::integer(1)});
+    runNative(
+        state,
+        "SELECT R.\"ID\", R.\"NUMERO\", R.\"DATA\", R.\"QUANTIDADE\", C.\"NOME\" FROM "
+        "\"KORVA_MAT.MOVIMENTO\" AS R LEFT JOIN \"KORVA_MAT.CLIENTE\" AS C ON C.\"CODIGO\" = "
+        "R.\"CODIGO_CLIENTE\" WHERE R.\"DATA\" BETWEEN ?1 AND ?2 AND R.\"CODIGO_EMPRESA\" = ?3",
+        {Value::dateTime(45100), Value::dateTime(45160), Value::integer(1)});
 }
 BENCHMARK(BM_RangeJoinEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeJoinNative)->Unit(benchmark::kMillisecond);
@@ -201,7 +215,8 @@ void BM_PointLookupEngine(benchmark::State& state) {
               {{"ID", Value::integer(123456)}});
 }
 void BM_PointLookupNative(benchmark::State& state) {
-    runNative(state, "SELECT \"NOME\", \"QUANTIDADE\" FROM \"KORVA_MAT.MOVIMENTO\" WHERE \"ID\" = ?1",
+    runNative(state,
+              "SELECT \"NOME\", \"QUANTIDADE\" FROM \"KORVA_MAT.MOVIMENTO\" WHERE \"ID\" = ?1",
               {Value::integer(123456)});
 }
 BENCHMARK(BM_PointLookupEngine);

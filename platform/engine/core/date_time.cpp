@@ -57,12 +57,13 @@ double encodeDateTime(const CivilDateTime& value) {
 
 CivilDateTime decodeDateTime(double days) {
     CivilDateTime result;
-    if (!std::isfinite(days)) return result;
+    if (!std::isfinite(days))
+        return result;
     // Oracle's dates span years -4712..9999; clamping keeps the integer arithmetic defined.
     constexpr double kLimit = 1.0e8;
     days = std::fmax(-kLimit, std::fmin(kLimit, days));
-    const auto total = static_cast<std::int64_t>(
-        std::llround(days * static_cast<double>(kMillisecondsPerDay)));
+    const auto total =
+        static_cast<std::int64_t>(std::llround(days * static_cast<double>(kMillisecondsPerDay)));
     const std::int64_t day_number = floorDiv(total, kMillisecondsPerDay);
     std::int64_t milliseconds = total - day_number * kMillisecondsPerDay;
     civilFromUnixDays(day_number - kUnixEpochDays, result);
@@ -81,15 +82,16 @@ bool isLeapYear(int year) {
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
+    if (month < 1 || month > 12)
+        return 0;
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 double localNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  now.time_since_epoch()) % 1000;
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     CivilDateTime value;

@@ -10,9 +10,11 @@ namespace {
 
 int parseFixedDigits(std::string_view text, std::size_t pos, std::size_t count) {
     int result = 0;
-    if (pos + count > text.size()) throw std::invalid_argument("data incompleta");
+    if (pos + count > text.size())
+        throw std::invalid_argument("data incompleta");
     for (std::size_t i = pos; i < pos + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') throw std::invalid_argument("dígito esperado");
+        if (text[i] < '0' || text[i] > '9')
+            throw std::invalid_argument("dígito esperado");
         result = result * 10 + (text[i] - '0');
     }
     return result;
@@ -25,7 +27,8 @@ Value parseDate(std::string_view text) {
         throw std::invalid_argument("data inválida: " + std::string(text));
     }
     try {
-        if (text[4] != '-' || text[7] != '-') throw std::invalid_argument("separador");
+        if (text[4] != '-' || text[7] != '-')
+            throw std::invalid_argument("separador");
         CivilDateTime value;
         value.year = parseFixedDigits(text, 0, 4);
         value.month = parseFixedDigits(text, 5, 2);
@@ -55,22 +58,26 @@ Value parseTaggedValue(std::string_view text) {
     if (text.starts_with("n:")) {
         const std::string_view digits = text.substr(2);
         double number = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
             throw std::invalid_argument("número inválido: " + std::string(digits));
         }
         return Value::real(number);
     }
-    if (text.starts_with("d:")) return parseDate(text.substr(2));
+    if (text.starts_with("d:"))
+        return parseDate(text.substr(2));
     return Value::text(std::string(text));
 }
 
 std::string csvField(const Value& value) {
     std::string text = value.isNull() ? std::string() : value.toText();
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
     std::string quoted = "\"";
     for (char c : text) {
-        if (c == '"') quoted += '"';
+        if (c == '"')
+            quoted += '"';
         quoted += c;
     }
     quoted += '"';
@@ -80,7 +87,8 @@ std::string csvField(const Value& value) {
 std::string csvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t column_idx = 0; column_idx < fields.size(); ++column_idx) {
-        if (column_idx > 0) line += ',';
+        if (column_idx > 0)
+            line += ',';
         line += fields[column_idx];
     }
     return line;

@@ -19,7 +19,8 @@ std::size_t Source::columnCount() const {
 }
 
 ResultColumn Source::columnAt(std::size_t index) const {
-    if (!relation) return columns[index];
+    if (!relation)
+        return columns[index];
     const CatalogColumn& column = relation->columns[index];
     return ResultColumn{column.name, column.type, column.length};
 }
@@ -29,7 +30,8 @@ std::optional<std::size_t> Source::findColumn(const std::string& column_name) co
     for (std::size_t index = 0; index < count; ++index) {
         const std::string& candidate =
             relation ? relation->columns[index].name : columns[index].name;
-        if (candidate == column_name) return index;
+        if (candidate == column_name)
+            return index;
     }
     return std::nullopt;
 }
@@ -40,7 +42,8 @@ std::size_t Analysis::parameterNumber(const std::string& name) const {
 }
 
 std::string oracleColumnName(const Expr& expr) {
-    if (expr.kind == ExprKind::Column) return expr.as<ColumnExpr>().name.parts.back().name;
+    if (expr.kind == ExprKind::Column)
+        return expr.as<ColumnExpr>().name.parts.back().name;
     if (expr.kind == ExprKind::Sequence) {
         return expr.as<SequenceExpr>().nextval ? "NEXTVAL" : "CURRVAL";
     }
@@ -65,7 +68,8 @@ std::string oracleColumnName(const Expr& expr) {
 std::string Analyzer::Impl::quotedName(const QualifiedName& name) {
     std::string text;
     for (const auto& part : name.parts) {
-        if (!text.empty()) text += '.';
+        if (!text.empty())
+            text += '.';
         text += '"' + part.name + '"';
     }
     return text;
@@ -81,10 +85,14 @@ void Analyzer::Impl::unsupported(const std::string& feature) {
 
 DataType Analyzer::Impl::dataType(engine::ColumnType type) {
     switch (type) {
-    case engine::ColumnType::Number: return DataType::Number;
-    case engine::ColumnType::Text: return DataType::Text;
-    case engine::ColumnType::Date: return DataType::Date;
-    case engine::ColumnType::Blob: return DataType::Blob;
+        case engine::ColumnType::Number:
+            return DataType::Number;
+        case engine::ColumnType::Text:
+            return DataType::Text;
+        case engine::ColumnType::Date:
+            return DataType::Date;
+        case engine::ColumnType::Blob:
+            return DataType::Blob;
     }
     return DataType::Unknown;
 }
@@ -96,8 +104,10 @@ bool Analyzer::Impl::isNullLiteral(const Expr& expr) {
              expr.as<LiteralExpr>().text.empty()));
 }
 
-const LiteralExpr* Analyzer::Impl::stringLiteral(const std::vector<ExprPtr>& args, std::size_t index) {
-    if (index >= args.size() || args[index]->kind != ExprKind::Literal) return nullptr;
+const LiteralExpr* Analyzer::Impl::stringLiteral(const std::vector<ExprPtr>& args,
+                                                 std::size_t index) {
+    if (index >= args.size() || args[index]->kind != ExprKind::Literal)
+        return nullptr;
     const auto& literal = args[index]->as<LiteralExpr>();
     return literal.literal == LiteralKind::String ? &literal : nullptr;
 }
@@ -109,7 +119,8 @@ const CatalogRelation& Analyzer::Impl::relation(const QualifiedName& name) const
     } else if (name.parts.size() == 2) {
         found = catalog_.findRelation(name.parts[0].name, name.parts[1].name);
     }
-    if (!found) throw EngineError(ora::table_not_found, "table or view does not exist");
+    if (!found)
+        throw EngineError(ora::table_not_found, "table or view does not exist");
     return *found;
 }
 
@@ -127,7 +138,8 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
             std::size_t position = 0;
             const bool digits = !text.empty() && text.size() < 6 &&
                                 std::all_of(text.begin(), text.end(), ::isdigit);
-            if (digits) position = std::stoul(text);
+            if (digits)
+                position = std::stoul(text);
             if (position < 1 || position > columns.size()) {
                 throw EngineError(1785,
                                   "ORDER BY item must be the number of a SELECT-list expression");
@@ -136,7 +148,8 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
         } else if (e.kind == ExprKind::Column && e.as<ColumnExpr>().name.parts.size() == 1) {
             const std::string& name = e.as<ColumnExpr>().name.parts[0].name;
             for (std::size_t index = 0; index < columns.size(); ++index) {
-                if (columns[index].name != name) continue;
+                if (columns[index].name != name)
+                    continue;
                 if (target.position) {
                     throw EngineError(960, "ambiguous column naming in select list");
                 }
@@ -146,7 +159,8 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
         if (!target.position) {
             if (!simple) {
                 // A set operation sorts by its result columns only.
-                if (e.kind == ExprKind::Column) invalidIdentifier(quotedName(e.as<ColumnExpr>().name));
+                if (e.kind == ExprKind::Column)
+                    invalidIdentifier(quotedName(e.as<ColumnExpr>().name));
                 throw EngineError(1785,
                                   "ORDER BY item must be the number of a SELECT-list expression");
             }
@@ -162,8 +176,10 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
 }
 
 std::vector<ResultColumn> Analyzer::Impl::term(const QueryTerm& t) {
-    if (t.select) return core(*t.select);
-    if (t.nested) return query(*t.nested);
+    if (t.select)
+        return core(*t.select);
+    if (t.nested)
+        return query(*t.nested);
     std::vector<ResultColumn> left = term(*t.left);
     const std::vector<ResultColumn> right = term(*t.right);
     for (const QueryTerm* side : {t.left.get(), t.right.get()}) {
@@ -175,7 +191,8 @@ std::vector<ResultColumn> Analyzer::Impl::term(const QueryTerm& t) {
         throw EngineError(1789, "query block has incorrect number of result columns");
     }
     for (std::size_t index = 0; index < left.size(); ++index) {
-        if (left[index].type == DataType::Unknown) left[index].type = right[index].type;
+        if (left[index].type == DataType::Unknown)
+            left[index].type = right[index].type;
     }
     return left;
 }
@@ -183,43 +200,45 @@ std::vector<ResultColumn> Analyzer::Impl::term(const QueryTerm& t) {
 void Analyzer::Impl::addSources(const TableRef& ref, std::vector<Source>& sources,
                                 std::vector<const Expr*>& join_conditions) {
     switch (ref.kind) {
-    case TableRefKind::Table: {
-        const auto& table = ref.as<TableName>();
-        Source source;
-        source.relation = &relation(table.name);
-        source.aliased = table.alias.has_value();
-        source.alias = table.alias ? table.alias->name : table.name.parts.back().name;
-        source.name = source.alias;
-        sources.push_back(std::move(source));
-        return;
-    }
-    case TableRefKind::Subquery: {
-        const auto& inline_view = ref.as<SubqueryRef>();
-        Source source;
-        source.query = inline_view.query.get();
-        source.columns = query(*inline_view.query);
-        source.aliased = inline_view.alias.has_value();
-        if (inline_view.alias) {
-            source.alias = source.name = inline_view.alias->name;
-        } else {
-            // Oracle cannot qualify an unnamed inline view; the backend still needs a name.
-            source.alias = "$VIEW" + std::to_string(++subquery_count_);
+        case TableRefKind::Table: {
+            const auto& table = ref.as<TableName>();
+            Source source;
+            source.relation = &relation(table.name);
+            source.aliased = table.alias.has_value();
+            source.alias = table.alias ? table.alias->name : table.name.parts.back().name;
+            source.name = source.alias;
+            sources.push_back(std::move(source));
+            return;
         }
-        sources.push_back(std::move(source));
-        return;
-    }
-    case TableRefKind::Join: {
-        const auto& join = ref.as<JoinRef>();
-        addSources(*join.left, sources, join_conditions);
-        addSources(*join.right, sources, join_conditions);
-        if (join.on) join_conditions.push_back(join.on.get());
-        return;
-    }
+        case TableRefKind::Subquery: {
+            const auto& inline_view = ref.as<SubqueryRef>();
+            Source source;
+            source.query = inline_view.query.get();
+            source.columns = query(*inline_view.query);
+            source.aliased = inline_view.alias.has_value();
+            if (inline_view.alias) {
+                source.alias = source.name = inline_view.alias->name;
+            } else {
+                // Oracle cannot qualify an unnamed inline view; the backend still needs a name.
+                source.alias = "$VIEW" + std::to_string(++subquery_count_);
+            }
+            sources.push_back(std::move(source));
+            return;
+        }
+        case TableRefKind::Join: {
+            const auto& join = ref.as<JoinRef>();
+            addSources(*join.left, sources, join_conditions);
+            addSources(*join.right, sources, join_conditions);
+            if (join.on)
+                join_conditions.push_back(join.on.get());
+            return;
+        }
     }
 }
 
 bool Analyzer::Impl::rownumBound(const Expr& conjunct, CoreInfo& info) {
-    if (conjunct.kind != ExprKind::Binary) return false;
+    if (conjunct.kind != ExprKind::Binary)
+        return false;
     const auto& binary = conjunct.as<BinaryExpr>();
     if (binary.left->kind != ExprKind::Pseudo ||
         binary.left->as<PseudoExpr>().pseudo != PseudoKind::Rownum) {
@@ -233,9 +252,11 @@ bool Analyzer::Impl::rownumBound(const Expr& conjunct, CoreInfo& info) {
     const bool first_row =
         binary.op == BinaryOp::Equal && literal && bound.as<LiteralExpr>().text == "1";
     const bool accepted = upper_bound || first_row;
-    if (!accepted || info.row_limit) return false;
+    if (!accepted || info.row_limit)
+        return false;
     expr(bound);
-    if (bound.kind == ExprKind::Parameter) convert(bound, Conversion::ToNumber);
+    if (bound.kind == ExprKind::Parameter)
+        convert(bound, Conversion::ToNumber);
     info.row_limit = &bound;
     info.row_limit_exclusive = binary.op == BinaryOp::Less;
     return true;
@@ -260,7 +281,8 @@ std::vector<ResultColumn> Analyzer::Impl::core(const SelectCore& c) {
     std::vector<const Expr*> filters;
     outer_join_allowed_ = true;
     for (const Expr* conjunct : conjuncts) {
-        if (rownumBound(*conjunct, info)) continue;
+        if (rownumBound(*conjunct, info))
+            continue;
         expr(*conjunct);
         filters.push_back(conjunct);
     }
@@ -277,8 +299,10 @@ std::vector<ResultColumn> Analyzer::Impl::core(const SelectCore& c) {
         OutputColumn output;
         output.expr = item.expr.get();
         output.result.name = item.alias ? item.alias->name : oracleColumnName(*item.expr);
-        if (!item.alias && item.expr->kind == ExprKind::Column && a_->calls.count(item.expr.get())) {
-            output.result.name = item.expr->as<ColumnExpr>().name.toString();  // a call, not a column
+        if (!item.alias && item.expr->kind == ExprKind::Column &&
+            a_->calls.count(item.expr.get())) {
+            output.result.name =
+                item.expr->as<ColumnExpr>().name.toString();  // a call, not a column
         }
         output.result.type = typed.type;
         output.result.length = typed.length;
@@ -288,7 +312,8 @@ std::vector<ResultColumn> Analyzer::Impl::core(const SelectCore& c) {
         info.outputs.push_back(std::move(output));
     }
     for (const auto& group : c.group_by) expr(*group);
-    if (c.having) expr(*c.having);
+    if (c.having)
+        expr(*c.having);
     scopes_.pop_back();
     outer_join_allowed_ = saved_outer_join_allowed;
 
@@ -308,7 +333,8 @@ void Analyzer::Impl::expandStar(const StarExpr& star, CoreInfo& info) {
             const bool by_schema = parts.size() == 2 && !source.aliased && source.relation &&
                                    source.relation->schema == parts[0].name &&
                                    source.name == parts[1].name;
-            if (!by_name && !by_schema) continue;
+            if (!by_name && !by_schema)
+                continue;
         }
         matched = true;
         for (std::size_t column = 0; column < source.columnCount(); ++column) {
@@ -320,7 +346,8 @@ void Analyzer::Impl::expandStar(const StarExpr& star, CoreInfo& info) {
         }
     }
     if (!matched) {
-        if (star.qualifier) invalidIdentifier(quotedName(*star.qualifier));
+        if (star.qualifier)
+            invalidIdentifier(quotedName(*star.qualifier));
         throw EngineError(ora::missing_expression, "missing expression");
     }
 }

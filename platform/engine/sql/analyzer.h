@@ -33,44 +33,43 @@ struct Source {
 
 // A WHERE clause whose (+) conjuncts became LEFT JOINs.
 struct OuterJoin {
-    std::size_t source = 0;                  // the optional side
-    std::vector<const Expr*> conditions;     // its (+) conjuncts, markers ignored when written
+    std::size_t source = 0;               // the optional side
+    std::vector<const Expr*> conditions;  // its (+) conjuncts, markers ignored when written
 };
 
 struct JoinPlan {
-    bool rewritten = false;                  // the level had (+) conjuncts
-    std::vector<std::size_t> inner;          // inner sources, in FROM order
-    std::vector<OuterJoin> outer;            // in an order where dependencies come first
-    std::vector<const Expr*> where;          // the remaining conjuncts
+    bool rewritten = false;          // the level had (+) conjuncts
+    std::vector<std::size_t> inner;  // inner sources, in FROM order
+    std::vector<OuterJoin> outer;    // in an order where dependencies come first
+    std::vector<const Expr*> where;  // the remaining conjuncts
 };
 
 // One column of a SELECT list after `*` expansion.
 struct OutputColumn {
-    const Expr* expr = nullptr;              // the item's expression; null for a `*` column
-    std::size_t source = 0;                  // `*` column: its source
-    std::size_t column = 0;                  // `*` column: its index in the source
-    ResultColumn result;                     // Oracle's name and the inferred type
+    const Expr* expr = nullptr;  // the item's expression; null for a `*` column
+    std::size_t source = 0;      // `*` column: its source
+    std::size_t column = 0;      // `*` column: its index in the source
+    ResultColumn result;         // Oracle's name and the inferred type
 };
 
 struct CoreInfo {
     std::vector<Source> sources;
     std::vector<OutputColumn> outputs;
     JoinPlan joins;
-    std::vector<const Expr*> where;          // WHERE conjuncts to write (ROWNUM bounds removed)
-    const Expr* row_limit = nullptr;         // ROWNUM bound, written as LIMIT
-    bool row_limit_exclusive = false;        // ROWNUM < n: LIMIT n - 1
+    std::vector<const Expr*> where;    // WHERE conjuncts to write (ROWNUM bounds removed)
+    const Expr* row_limit = nullptr;   // ROWNUM bound, written as LIMIT
+    bool row_limit_exclusive = false;  // ROWNUM < n: LIMIT n - 1
 };
 
 enum class ColumnRefKind { Column, Rowid };
 
 struct ColumnRef {
     ColumnRefKind kind = ColumnRefKind::Column;
-    std::string qualifier;                   // the source's alias; empty in a row expression
-    std::string column;                      // the column's stored name
-    int level = 0;                           // 0 = the query it appears in, 1 = the enclosing one...
-    std::size_t source = 0;                  // index of its FROM item in that level
+    std::string qualifier;   // the source's alias; empty in a row expression
+    std::string column;      // the column's stored name
+    int level = 0;           // 0 = the query it appears in, 1 = the enclosing one...
+    std::size_t source = 0;  // index of its FROM item in that level
 };
-
 
 struct FunctionCall {
     Builtin builtin = Builtin::Native;
@@ -86,29 +85,30 @@ struct OrderTarget {
 };
 
 struct InsertInfo {
-    std::vector<std::string> columns;     // written columns, defaults last
-    std::vector<const Expr*> values;      // VALUES form: one per column
-    std::vector<const Expr*> defaults;    // SELECT form: values of the columns after the query's
+    std::vector<std::string> columns;   // written columns, defaults last
+    std::vector<const Expr*> values;    // VALUES form: one per column
+    std::vector<const Expr*> defaults;  // SELECT form: values of the columns after the query's
 };
 
 struct Analysis {
     std::unordered_map<const SelectCore*, CoreInfo> cores;
     std::unordered_map<const Query*, std::vector<ResultColumn>> queries;
     std::unordered_map<const OrderItem*, OrderTarget> order;
-    std::unordered_map<const Expr*, ColumnRef> columns;         // ColumnExpr
-    std::unordered_map<const Expr*, FunctionCall> calls;        // FunctionExpr; ColumnExpr naming a routine
-    std::unordered_map<const Expr*, std::string> sequences;     // SequenceExpr: qualified name
+    std::unordered_map<const Expr*, ColumnRef> columns;  // ColumnExpr
+    std::unordered_map<const Expr*, FunctionCall>
+        calls;  // FunctionExpr; ColumnExpr naming a routine
+    std::unordered_map<const Expr*, std::string> sequences;  // SequenceExpr: qualified name
     std::unordered_map<const Expr*, Conversion> conversions;
-    std::vector<std::string> parameters;                        // distinct, in order of appearance
+    std::vector<std::string> parameters;  // distinct, in order of appearance
 
     // DML
     const CatalogRelation* target = nullptr;
     std::string target_alias;
     InsertInfo insert;
-    std::vector<std::string> assigned;   // UPDATE: the column of each assignment
-    std::vector<ExprPtr> owned;          // parsed column defaults referenced above
+    std::vector<std::string> assigned;  // UPDATE: the column of each assignment
+    std::vector<ExprPtr> owned;         // parsed column defaults referenced above
 
-    bool qualify_columns = true;         // false for a row expression (CHECK, DEFAULT)
+    bool qualify_columns = true;  // false for a row expression (CHECK, DEFAULT)
 
     // The placeholder number (1-based) of a parameter name.
     std::size_t parameterNumber(const std::string& name) const;
@@ -116,7 +116,7 @@ struct Analysis {
 
 // Analyzes one statement (SELECT, INSERT, UPDATE, DELETE) or a bare expression list.
 class Analyzer {
-public:
+  public:
     explicit Analyzer(const Catalog& catalog);
     ~Analyzer();
 
@@ -125,7 +125,7 @@ public:
     std::unique_ptr<Analysis> expressions(const std::vector<ExprPtr>& exprs);
     std::unique_ptr<Analysis> rowExpression(const Expr& expr, const CatalogRelation& table);
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

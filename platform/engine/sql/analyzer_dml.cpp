@@ -21,7 +21,8 @@ void Analyzer::Impl::insert(const InsertStatement& s) {
     } else {
         for (const auto& name : s.columns) {
             const CatalogColumn* column = table.column(name.name);
-            if (!column) invalidIdentifier('"' + name.name + '"');
+            if (!column)
+                invalidIdentifier('"' + name.name + '"');
             if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
                 throw EngineError(957, "duplicate column name");
             }
@@ -29,8 +30,10 @@ void Analyzer::Impl::insert(const InsertStatement& s) {
         }
     }
     const std::size_t given = s.query ? query(*s.query).size() : s.values.size();
-    if (given > columns.size()) throw EngineError(913, "too many values");
-    if (given < columns.size()) throw EngineError(947, "not enough values");
+    if (given > columns.size())
+        throw EngineError(913, "too many values");
+    if (given < columns.size())
+        throw EngineError(947, "not enough values");
     for (std::size_t index = 0; index < s.values.size(); ++index) {
         const Typed typed = expr(*s.values[index]);
         convertToType(*s.values[index], typed.type, columns[index]->type);
@@ -65,12 +68,14 @@ void Analyzer::Impl::update(const UpdateStatement& s) {
              (parts[0].name == a_->target_alias || parts[0].name == table.name)) ||
             (parts.size() == 3 && parts[0].name == table.schema && parts[1].name == table.name);
         const CatalogColumn* column = table.column(parts.back().name);
-        if (!qualifier_ok || !column) invalidIdentifier(quotedName(assignment.column));
+        if (!qualifier_ok || !column)
+            invalidIdentifier(quotedName(assignment.column));
         const Typed typed = expr(*assignment.value);
         convertToType(*assignment.value, typed.type, column->type);
         a_->assigned.push_back(column->name);
     }
-    if (s.where) expr(*s.where);
+    if (s.where)
+        expr(*s.where);
     scopes_.pop_back();
 }
 
@@ -79,7 +84,8 @@ void Analyzer::Impl::remove(const DeleteStatement& s) {
     a_->target = &table;
     a_->target_alias = s.alias ? s.alias->name : s.table.parts.back().name;
     pushTable(table, a_->target_alias);
-    if (s.where) expr(*s.where);
+    if (s.where)
+        expr(*s.where);
     scopes_.pop_back();
 }
 

@@ -13,7 +13,8 @@ namespace ora = engine::ora;
 const engine::Routine* Analyzer::Impl::findRoutine(const QualifiedName& name) const {
     std::string qualified = name.parts.size() == 1 ? catalog_.currentSchema() : std::string();
     for (const auto& part : name.parts) {
-        if (!qualified.empty()) qualified += '.';
+        if (!qualified.empty())
+            qualified += '.';
         qualified += part.name;
     }
     return catalog_.findRoutine(qualified);
@@ -22,7 +23,8 @@ const engine::Routine* Analyzer::Impl::findRoutine(const QualifiedName& name) co
 bool Analyzer::Impl::routineColumn(const ColumnExpr& c, Typed& typed) {
     // A function without arguments may be called without parentheses: KORVA.PKG_KORVA.GET_EMPRESA.
     const engine::Routine* found = findRoutine(c.name);
-    if (!found || found->procedure || found->min_args > 0) return false;
+    if (!found || found->procedure || found->min_args > 0)
+        return false;
     a_->calls[&c] = FunctionCall{Builtin::Routine, found->name};
     typed.type = dataType(found->result);
     return true;
@@ -30,7 +32,8 @@ bool Analyzer::Impl::routineColumn(const ColumnExpr& c, Typed& typed) {
 
 auto Analyzer::Impl::column(const ColumnExpr& c) -> Typed {
     const auto& parts = c.name.parts;
-    if (parts.empty() || parts.size() > 3) invalidIdentifier(quotedName(c.name));
+    if (parts.empty() || parts.size() > 3)
+        invalidIdentifier(quotedName(c.name));
     const std::string& column_name = parts.back().name;
     const bool rowid = column_name == "ROWID" && !parts.back().quoted;
     for (std::size_t level = 0; level < scopes_.size(); ++level) {
@@ -39,7 +42,8 @@ auto Analyzer::Impl::column(const ColumnExpr& c) -> Typed {
         std::optional<std::size_t> found_column;
         for (std::size_t index = 0; index < sources.size(); ++index) {
             const Source& source = sources[index];
-            if (parts.size() == 2 && source.name != parts[0].name) continue;
+            if (parts.size() == 2 && source.name != parts[0].name)
+                continue;
             if (parts.size() == 3 &&
                 (source.aliased || !source.relation || source.relation->schema != parts[0].name ||
                  source.name != parts[1].name)) {
@@ -47,7 +51,8 @@ auto Analyzer::Impl::column(const ColumnExpr& c) -> Typed {
             }
             const auto column_index = source.findColumn(column_name);
             const bool rowid_here = rowid && !column_index && source.relation;
-            if (parts.size() == 1 && !column_index && !rowid_here) continue;
+            if (parts.size() == 1 && !column_index && !rowid_here)
+                continue;
             if (found_source) {
                 throw EngineError(ora::ambiguous_column, "column ambiguously defined");
             }
@@ -57,7 +62,8 @@ auto Analyzer::Impl::column(const ColumnExpr& c) -> Typed {
                 invalidIdentifier(quotedName(c.name));
             }
         }
-        if (!found_source) continue;
+        if (!found_source)
+            continue;
         if (c.outer_join && !outer_join_allowed_) {
             throw EngineError(30563, "outer join operator (+) is not allowed here");
         }
@@ -80,7 +86,8 @@ auto Analyzer::Impl::column(const ColumnExpr& c) -> Typed {
         return typed;
     }
     Typed typed;
-    if (!c.outer_join && routineColumn(c, typed)) return typed;
+    if (!c.outer_join && routineColumn(c, typed))
+        return typed;
     invalidIdentifier(quotedName(c.name));
 }
 
@@ -114,167 +121,188 @@ void Analyzer::Impl::convertToType(const Expr& e, DataType from, DataType to) {
 
 auto Analyzer::Impl::expr(const Expr& e) -> Typed {
     switch (e.kind) {
-    case ExprKind::Literal: {
-        const auto& literal = e.as<LiteralExpr>();
-        if (isNullLiteral(e)) return {};
-        if (literal.literal == LiteralKind::Number) return {DataType::Number, 0};
-        return {DataType::Text, static_cast<int>(literal.text.size())};
-    }
-    case ExprKind::Parameter:
-        parameters_.push_back(&e.as<ParameterExpr>());
-        return {};
-    case ExprKind::Column:
-        return column(e.as<ColumnExpr>());
-    case ExprKind::Star:
-        throw EngineError(ora::missing_expression, "missing expression");
-    case ExprKind::Unary: {
-        const auto& unary = e.as<UnaryExpr>();
-        const Typed operand = expr(*unary.operand);
-        if (unary.op == UnaryOp::Not) return {DataType::Boolean, 0};
-        if (wantsNumber(*unary.operand, operand.type)) convert(*unary.operand, Conversion::ToNumber);
-        return {DataType::Number, 0};
-    }
-    case ExprKind::Binary: {
-        const auto& binary = e.as<BinaryExpr>();
-        const Typed left = expr(*binary.left);
-        const Typed right = expr(*binary.right);
-        switch (binary.op) {
-        case BinaryOp::And:
-        case BinaryOp::Or:
-            return {DataType::Boolean, 0};
-        case BinaryOp::Concat:
-            // ora_concat writes numbers as Oracle does; dates need the session format.
-            if (left.type == DataType::Date) convert(*binary.left, Conversion::DateToText);
-            if (right.type == DataType::Date) convert(*binary.right, Conversion::DateToText);
-            return {DataType::Text, 0};
-        case BinaryOp::Add:
-        case BinaryOp::Subtract:
-        case BinaryOp::Multiply:
-        case BinaryOp::Divide: {
-            for (const auto* side : {&binary.left, &binary.right}) {
-                const Typed& typed = side == &binary.left ? left : right;
-                if (typed.type == DataType::Text || (*side)->kind == ExprKind::Parameter) {
-                    convert(**side, Conversion::ToNumber);
-                }
-            }
-            const bool left_date = left.type == DataType::Date;
-            const bool right_date = right.type == DataType::Date;
-            if (binary.op == BinaryOp::Add && (left_date != right_date)) return {DataType::Date, 0};
-            if (binary.op == BinaryOp::Subtract && left_date && !right_date) {
-                return {DataType::Date, 0};
-            }
+        case ExprKind::Literal: {
+            const auto& literal = e.as<LiteralExpr>();
+            if (isNullLiteral(e))
+                return {};
+            if (literal.literal == LiteralKind::Number)
+                return {DataType::Number, 0};
+            return {DataType::Text, static_cast<int>(literal.text.size())};
+        }
+        case ExprKind::Parameter:
+            parameters_.push_back(&e.as<ParameterExpr>());
+            return {};
+        case ExprKind::Column:
+            return column(e.as<ColumnExpr>());
+        case ExprKind::Star:
+            throw EngineError(ora::missing_expression, "missing expression");
+        case ExprKind::Unary: {
+            const auto& unary = e.as<UnaryExpr>();
+            const Typed operand = expr(*unary.operand);
+            if (unary.op == UnaryOp::Not)
+                return {DataType::Boolean, 0};
+            if (wantsNumber(*unary.operand, operand.type))
+                convert(*unary.operand, Conversion::ToNumber);
             return {DataType::Number, 0};
         }
-        default:
-            compare(*binary.left, left.type, *binary.right, right.type);
+        case ExprKind::Binary: {
+            const auto& binary = e.as<BinaryExpr>();
+            const Typed left = expr(*binary.left);
+            const Typed right = expr(*binary.right);
+            switch (binary.op) {
+                case BinaryOp::And:
+                case BinaryOp::Or:
+                    return {DataType::Boolean, 0};
+                case BinaryOp::Concat:
+                    // ora_concat writes numbers as Oracle does; dates need the session format.
+                    if (left.type == DataType::Date)
+                        convert(*binary.left, Conversion::DateToText);
+                    if (right.type == DataType::Date)
+                        convert(*binary.right, Conversion::DateToText);
+                    return {DataType::Text, 0};
+                case BinaryOp::Add:
+                case BinaryOp::Subtract:
+                case BinaryOp::Multiply:
+                case BinaryOp::Divide: {
+                    for (const auto* side : {&binary.left, &binary.right}) {
+                        const Typed& typed = side == &binary.left ? left : right;
+                        if (typed.type == DataType::Text || (*side)->kind == ExprKind::Parameter) {
+                            convert(**side, Conversion::ToNumber);
+                        }
+                    }
+                    const bool left_date = left.type == DataType::Date;
+                    const bool right_date = right.type == DataType::Date;
+                    if (binary.op == BinaryOp::Add && (left_date != right_date))
+                        return {DataType::Date, 0};
+                    if (binary.op == BinaryOp::Subtract && left_date && !right_date) {
+                        return {DataType::Date, 0};
+                    }
+                    return {DataType::Number, 0};
+                }
+                default:
+                    compare(*binary.left, left.type, *binary.right, right.type);
+                    return {DataType::Boolean, 0};
+            }
+        }
+        case ExprKind::Function:
+            return function(e.as<FunctionExpr>());
+        case ExprKind::Case: {
+            const auto& c = e.as<CaseExpr>();
+            Typed operand;
+            if (c.operand)
+                operand = expr(*c.operand);
+            Typed result;
+            auto take = [&result](const Typed& typed) {
+                if (result.type == DataType::Unknown)
+                    result = typed;
+            };
+            for (const auto& when : c.whens) {
+                const Typed condition = expr(*when.condition);
+                if (c.operand)
+                    compare(*c.operand, operand.type, *when.condition, condition.type);
+                take(expr(*when.result));
+            }
+            if (c.else_result)
+                take(expr(*c.else_result));
+            return result;
+        }
+        case ExprKind::Cast: {
+            const auto& cast = e.as<CastExpr>();
+            const Typed operand = expr(*cast.operand);
+            const std::string& target = cast.target.name;
+            FunctionCall call;
+            Typed result;
+            if (target == "NUMBER" || target == "INTEGER" || target == "INT" || target == "FLOAT" ||
+                target == "DECIMAL") {
+                call.builtin = Builtin::ToNumber;
+                result.type = DataType::Number;
+            } else if (target == "VARCHAR2" || target == "VARCHAR" || target == "CHAR" ||
+                       target == "NVARCHAR2" || target == "CLOB") {
+                call.builtin =
+                    operand.type == DataType::Date ? Builtin::ToCharDate : Builtin::ToCharText;
+                result = {DataType::Text, cast.target.length.value_or(0)};
+            } else if (target == "DATE") {
+                call.builtin = Builtin::ToDate;
+                result.type = DataType::Date;
+            } else {
+                unsupported("CAST AS " + target);
+            }
+            a_->calls[&e] = call;
+            return result;
+        }
+        case ExprKind::Subquery: {
+            const auto& columns = query(*e.as<SubqueryExpr>().query);
+            if (columns.size() != 1)
+                throw EngineError(913, "too many values");
+            return {columns[0].type, columns[0].length};
+        }
+        case ExprKind::Exists:
+            query(*e.as<ExistsExpr>().query);
+            return {DataType::Boolean, 0};
+        case ExprKind::InList: {
+            const auto& in = e.as<InListExpr>();
+            const Typed operand = expr(*in.operand);
+            for (const auto& item : in.list) {
+                const Typed typed = expr(*item);
+                compare(*in.operand, operand.type, *item, typed.type);
+            }
             return {DataType::Boolean, 0};
         }
-    }
-    case ExprKind::Function:
-        return function(e.as<FunctionExpr>());
-    case ExprKind::Case: {
-        const auto& c = e.as<CaseExpr>();
-        Typed operand;
-        if (c.operand) operand = expr(*c.operand);
-        Typed result;
-        auto take = [&result](const Typed& typed) {
-            if (result.type == DataType::Unknown) result = typed;
-        };
-        for (const auto& when : c.whens) {
-            const Typed condition = expr(*when.condition);
-            if (c.operand) compare(*c.operand, operand.type, *when.condition, condition.type);
-            take(expr(*when.result));
+        case ExprKind::InSubquery: {
+            const auto& in = e.as<InSubqueryExpr>();
+            const Typed operand = expr(*in.operand);
+            const auto& columns = query(*in.query);
+            if (columns.size() != 1)
+                throw EngineError(913, "too many values");
+            if (columns[0].type == DataType::Number && wantsNumber(*in.operand, operand.type)) {
+                convert(*in.operand, Conversion::ToNumber);
+            }
+            return {DataType::Boolean, 0};
         }
-        if (c.else_result) take(expr(*c.else_result));
-        return result;
-    }
-    case ExprKind::Cast: {
-        const auto& cast = e.as<CastExpr>();
-        const Typed operand = expr(*cast.operand);
-        const std::string& target = cast.target.name;
-        FunctionCall call;
-        Typed result;
-        if (target == "NUMBER" || target == "INTEGER" || target == "INT" || target == "FLOAT" ||
-            target == "DECIMAL") {
-            call.builtin = Builtin::ToNumber;
-            result.type = DataType::Number;
-        } else if (target == "VARCHAR2" || target == "VARCHAR" || target == "CHAR" ||
-                   target == "NVARCHAR2" || target == "CLOB") {
-            call.builtin = operand.type == DataType::Date ? Builtin::ToCharDate : Builtin::ToCharText;
-            result = {DataType::Text, cast.target.length.value_or(0)};
-        } else if (target == "DATE") {
-            call.builtin = Builtin::ToDate;
-            result.type = DataType::Date;
-        } else {
-            unsupported("CAST AS " + target);
+        case ExprKind::Between: {
+            const auto& between = e.as<BetweenExpr>();
+            const Typed operand = expr(*between.operand);
+            const Typed low = expr(*between.low);
+            const Typed high = expr(*between.high);
+            compare(*between.operand, operand.type, *between.low, low.type);
+            compare(*between.operand, operand.type, *between.high, high.type);
+            return {DataType::Boolean, 0};
         }
-        a_->calls[&e] = call;
-        return result;
-    }
-    case ExprKind::Subquery: {
-        const auto& columns = query(*e.as<SubqueryExpr>().query);
-        if (columns.size() != 1) throw EngineError(913, "too many values");
-        return {columns[0].type, columns[0].length};
-    }
-    case ExprKind::Exists:
-        query(*e.as<ExistsExpr>().query);
-        return {DataType::Boolean, 0};
-    case ExprKind::InList: {
-        const auto& in = e.as<InListExpr>();
-        const Typed operand = expr(*in.operand);
-        for (const auto& item : in.list) {
-            const Typed typed = expr(*item);
-            compare(*in.operand, operand.type, *item, typed.type);
+        case ExprKind::Like: {
+            const auto& like = e.as<LikeExpr>();
+            // LIKE compares texts: Oracle writes numbers and dates the way TO_CHAR does.
+            for (const Expr* side : {like.operand.get(), like.pattern.get()}) {
+                convertToType(*side, expr(*side).type, DataType::Text);
+            }
+            if (like.escape)
+                expr(*like.escape);
+            return {DataType::Boolean, 0};
         }
-        return {DataType::Boolean, 0};
-    }
-    case ExprKind::InSubquery: {
-        const auto& in = e.as<InSubqueryExpr>();
-        const Typed operand = expr(*in.operand);
-        const auto& columns = query(*in.query);
-        if (columns.size() != 1) throw EngineError(913, "too many values");
-        if (columns[0].type == DataType::Number && wantsNumber(*in.operand, operand.type)) {
-            convert(*in.operand, Conversion::ToNumber);
+        case ExprKind::IsNull:
+            expr(*e.as<IsNullExpr>().operand);
+            return {DataType::Boolean, 0};
+        case ExprKind::Sequence: {
+            const auto& sequence = e.as<SequenceExpr>();
+            const auto& parts = sequence.sequence.parts;
+            const CatalogSequence* found = nullptr;
+            if (parts.size() == 1)
+                found = catalog_.findSequence(std::nullopt, parts[0].name);
+            if (parts.size() == 2)
+                found = catalog_.findSequence(parts[0].name, parts[1].name);
+            if (!found)
+                throw EngineError(ora::sequence_not_found, "sequence does not exist");
+            a_->sequences[&e] = found->qualifiedName();
+            return {DataType::Number, 0};
         }
-        return {DataType::Boolean, 0};
-    }
-    case ExprKind::Between: {
-        const auto& between = e.as<BetweenExpr>();
-        const Typed operand = expr(*between.operand);
-        const Typed low = expr(*between.low);
-        const Typed high = expr(*between.high);
-        compare(*between.operand, operand.type, *between.low, low.type);
-        compare(*between.operand, operand.type, *between.high, high.type);
-        return {DataType::Boolean, 0};
-    }
-    case ExprKind::Like: {
-        const auto& like = e.as<LikeExpr>();
-        // LIKE compares texts: Oracle writes numbers and dates the way TO_CHAR does.
-        for (const Expr* side : {like.operand.get(), like.pattern.get()}) {
-            convertToType(*side, expr(*side).type, DataType::Text);
-        }
-        if (like.escape) expr(*like.escape);
-        return {DataType::Boolean, 0};
-    }
-    case ExprKind::IsNull:
-        expr(*e.as<IsNullExpr>().operand);
-        return {DataType::Boolean, 0};
-    case ExprKind::Sequence: {
-        const auto& sequence = e.as<SequenceExpr>();
-        const auto& parts = sequence.sequence.parts;
-        const CatalogSequence* found = nullptr;
-        if (parts.size() == 1) found = catalog_.findSequence(std::nullopt, parts[0].name);
-        if (parts.size() == 2) found = catalog_.findSequence(parts[0].name, parts[1].name);
-        if (!found) throw EngineError(ora::sequence_not_found, "sequence does not exist");
-        a_->sequences[&e] = found->qualifiedName();
-        return {DataType::Number, 0};
-    }
-    case ExprKind::Pseudo:
-        switch (e.as<PseudoExpr>().pseudo) {
-        case PseudoKind::Sysdate: return {DataType::Date, 0};
-        case PseudoKind::User: return {DataType::Text, 30};
-        case PseudoKind::Rownum: unsupported("ROWNUM");
-        }
+        case ExprKind::Pseudo:
+            switch (e.as<PseudoExpr>().pseudo) {
+                case PseudoKind::Sysdate:
+                    return {DataType::Date, 0};
+                case PseudoKind::User:
+                    return {DataType::Text, 30};
+                case PseudoKind::Rownum:
+                    unsupported("ROWNUM");
+            }
     }
     return {};
 }
@@ -282,7 +310,8 @@ auto Analyzer::Impl::expr(const Expr& e) -> Typed {
 auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
     const BuiltinSpec* spec =
         f.name.parts.size() == 1 ? findBuiltin(f.name.parts[0].name) : nullptr;
-    if (!spec) return routine(f);
+    if (!spec)
+        return routine(f);
     const int arg_count = static_cast<int>(f.args.size());
     if (f.star != (spec->name == "COUNT" && arg_count == 0) || arg_count < spec->min_args ||
         arg_count > spec->max_args || (f.distinct && !spec->aggregate)) {
@@ -299,75 +328,79 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
     Typed result{spec->type, 0};
     auto firstKnown = [&](std::size_t from, std::size_t step) {
         for (std::size_t index = from; index < args.size(); index += step) {
-            if (args[index].type != DataType::Unknown) return args[index];
+            if (args[index].type != DataType::Unknown)
+                return args[index];
         }
         return Typed{};
     };
     switch (spec->rule) {
-    case ResultRule::Fixed:
-        break;
-    case ResultRule::FirstArg:
-        result = args[0];
-        break;
-    case ResultRule::FirstNonNull:
-        result = firstKnown(0, 1);
-        break;
-    case ResultRule::Special:
-        switch (spec->builtin) {
-        case Builtin::ToCharAny: {
-            const DataType type = args[0].type;
-            const LiteralExpr* format = stringLiteral(f.args, 1);
-            if (type == DataType::Date || (type == DataType::Unknown && format &&
-                                           isDateFormatModel(format->text))) {
-                call.builtin = Builtin::ToCharDate;
-            } else if (type == DataType::Number) {
-                call.builtin = Builtin::ToCharNumber;
-            } else if (type == DataType::Text && f.args.size() == 1) {
-                call.builtin = Builtin::ToCharText;
+        case ResultRule::Fixed:
+            break;
+        case ResultRule::FirstArg:
+            result = args[0];
+            break;
+        case ResultRule::FirstNonNull:
+            result = firstKnown(0, 1);
+            break;
+        case ResultRule::Special:
+            switch (spec->builtin) {
+                case Builtin::ToCharAny: {
+                    const DataType type = args[0].type;
+                    const LiteralExpr* format = stringLiteral(f.args, 1);
+                    if (type == DataType::Date ||
+                        (type == DataType::Unknown && format && isDateFormatModel(format->text))) {
+                        call.builtin = Builtin::ToCharDate;
+                    } else if (type == DataType::Number) {
+                        call.builtin = Builtin::ToCharNumber;
+                    } else if (type == DataType::Text && f.args.size() == 1) {
+                        call.builtin = Builtin::ToCharText;
+                    }
+                    break;
+                }
+                case Builtin::TruncNumber:
+                case Builtin::RoundNumber: {
+                    const DataType type = args[0].type;
+                    const LiteralExpr* format = stringLiteral(f.args, 1);
+                    const bool date =
+                        type == DataType::Date ||
+                        (type == DataType::Unknown && format && isDateFormatModel(format->text));
+                    if (date) {
+                        call.builtin = spec->builtin == Builtin::TruncNumber ? Builtin::TruncDate
+                                                                             : Builtin::RoundDate;
+                        result.type = DataType::Date;
+                    } else if (wantsNumber(*f.args[0], type)) {
+                        convert(*f.args[0], Conversion::ToNumber);
+                    }
+                    break;
+                }
+                case Builtin::Nvl:
+                    result = args[0].type != DataType::Unknown ? args[0] : args[1];
+                    convertToType(*f.args[1], args[1].type, result.type);
+                    break;
+                case Builtin::Nvl2:
+                    result = firstKnown(1, 1);
+                    break;
+                case Builtin::Decode: {
+                    // Searches compare as x = s (NULL matching NULL); results take the first one's
+                    // type.
+                    for (std::size_t index = 1; index + 1 < args.size(); index += 2) {
+                        compare(*f.args[0], args[0].type, *f.args[index], args[index].type);
+                    }
+                    result = firstKnown(2, 2);
+                    if (result.type == DataType::Unknown && args.size() % 2 == 0)
+                        result = args.back();
+                    for (std::size_t index = 2; index < args.size(); index += 2) {
+                        convertToType(*f.args[index], args[index].type, result.type);
+                    }
+                    if (args.size() % 2 == 0) {
+                        convertToType(*f.args.back(), args.back().type, result.type);
+                    }
+                    break;
+                }
+                default:
+                    break;
             }
             break;
-        }
-        case Builtin::TruncNumber:
-        case Builtin::RoundNumber: {
-            const DataType type = args[0].type;
-            const LiteralExpr* format = stringLiteral(f.args, 1);
-            const bool date = type == DataType::Date || (type == DataType::Unknown && format &&
-                                                         isDateFormatModel(format->text));
-            if (date) {
-                call.builtin = spec->builtin == Builtin::TruncNumber ? Builtin::TruncDate
-                                                                     : Builtin::RoundDate;
-                result.type = DataType::Date;
-            } else if (wantsNumber(*f.args[0], type)) {
-                convert(*f.args[0], Conversion::ToNumber);
-            }
-            break;
-        }
-        case Builtin::Nvl:
-            result = args[0].type != DataType::Unknown ? args[0] : args[1];
-            convertToType(*f.args[1], args[1].type, result.type);
-            break;
-        case Builtin::Nvl2:
-            result = firstKnown(1, 1);
-            break;
-        case Builtin::Decode: {
-            // Searches compare as x = s (NULL matching NULL); results take the first one's type.
-            for (std::size_t index = 1; index + 1 < args.size(); index += 2) {
-                compare(*f.args[0], args[0].type, *f.args[index], args[index].type);
-            }
-            result = firstKnown(2, 2);
-            if (result.type == DataType::Unknown && args.size() % 2 == 0) result = args.back();
-            for (std::size_t index = 2; index < args.size(); index += 2) {
-                convertToType(*f.args[index], args[index].type, result.type);
-            }
-            if (args.size() % 2 == 0) {
-                convertToType(*f.args.back(), args.back().type, result.type);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        break;
     }
     a_->calls[&f] = std::move(call);
     return result;
@@ -375,7 +408,8 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
 
 auto Analyzer::Impl::routine(const FunctionExpr& f) -> Typed {
     const engine::Routine* found = findRoutine(f.name);
-    if (!found || found->procedure) invalidIdentifier(quotedName(f.name));
+    if (!found || found->procedure)
+        invalidIdentifier(quotedName(f.name));
     const int arg_count = static_cast<int>(f.args.size());
     if (f.star || f.distinct || f.over || arg_count < found->min_args ||
         arg_count > found->max_args) {

@@ -11,7 +11,7 @@
 namespace korva::sql {
 
 class Analyzer::Impl {
-public:
+  public:
     struct Typed {
         DataType type = DataType::Unknown;
         int length = 0;
@@ -39,8 +39,9 @@ public:
     }
 
     void finish() {
-        std::stable_sort(parameters_.begin(), parameters_.end(),
-                         [](const ParameterExpr* l, const ParameterExpr* r) { return l->pos < r->pos; });
+        std::stable_sort(
+            parameters_.begin(), parameters_.end(),
+            [](const ParameterExpr* l, const ParameterExpr* r) { return l->pos < r->pos; });
         for (const ParameterExpr* parameter : parameters_) {
             if (std::find(a_->parameters.begin(), a_->parameters.end(), parameter->name) ==
                 a_->parameters.end()) {
@@ -51,20 +52,20 @@ public:
 
     void statement(const Statement& statement) {
         switch (statement.kind) {
-        case StatementKind::Select:
-            query(*statement.as<SelectStatement>().query);
-            return;
-        case StatementKind::Insert:
-            insert(statement.as<InsertStatement>());
-            return;
-        case StatementKind::Update:
-            update(statement.as<UpdateStatement>());
-            return;
-        case StatementKind::Delete:
-            remove(statement.as<DeleteStatement>());
-            return;
-        default:
-            unsupported("statement that is not SELECT, INSERT, UPDATE or DELETE");
+            case StatementKind::Select:
+                query(*statement.as<SelectStatement>().query);
+                return;
+            case StatementKind::Insert:
+                insert(statement.as<InsertStatement>());
+                return;
+            case StatementKind::Update:
+                update(statement.as<UpdateStatement>());
+                return;
+            case StatementKind::Delete:
+                remove(statement.as<DeleteStatement>());
+                return;
+            default:
+                unsupported("statement that is not SELECT, INSERT, UPDATE or DELETE");
         }
     }
 
@@ -82,7 +83,7 @@ public:
 
     const std::vector<ResultColumn>& query(const Query& q);
 
-private:
+  private:
     std::vector<ResultColumn> term(const QueryTerm& t);
     std::vector<ResultColumn> core(const SelectCore& c);
     void addSources(const TableRef& ref, std::vector<Source>& sources,
@@ -107,7 +108,8 @@ private:
     // Oracle converts text, parameters and untyped values to a number next to a number; a
     // column keeps its own affinity.
     static bool wantsNumber(const Expr& e, DataType type) {
-        if (isNullLiteral(e)) return false;
+        if (isNullLiteral(e))
+            return false;
         return type == DataType::Text || e.kind == ExprKind::Parameter ||
                (type == DataType::Unknown && e.kind != ExprKind::Column);
     }

@@ -57,9 +57,19 @@ enum class ExprKind {
 enum class LiteralKind { Null, Number, String };
 enum class UnaryOp { Negate, Plus, Not };
 enum class BinaryOp {
-    Add, Subtract, Multiply, Divide, Concat,
-    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-    And, Or,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Concat,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    And,
+    Or,
 };
 enum class PseudoKind { Sysdate, User, Rownum };
 
@@ -69,12 +79,18 @@ struct Expr {
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
 
-    template <class T> T& as() { return static_cast<T&>(*this); }
-    template <class T> const T& as() const { return static_cast<const T&>(*this); }
+    template <class T>
+    T& as() {
+        return static_cast<T&>(*this);
+    }
+    template <class T>
+    const T& as() const {
+        return static_cast<const T&>(*this);
+    }
 
     const ExprKind kind;
-    std::size_t pos;                          // byte offset in the statement text
-    DataType type = DataType::Unknown;        // set by the analyzer
+    std::size_t pos;                    // byte offset in the statement text
+    DataType type = DataType::Unknown;  // set by the analyzer
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -86,14 +102,15 @@ struct LiteralExpr : Expr {
 };
 
 struct ParameterExpr : Expr {
-    ParameterExpr(std::size_t p, std::string n) : Expr(ExprKind::Parameter, p), name(std::move(n)) {}
+    ParameterExpr(std::size_t p, std::string n)
+        : Expr(ExprKind::Parameter, p), name(std::move(n)) {}
     std::string name;  // upper-cased, without the colon ("EMPRESA", "1")
 };
 
 struct ColumnExpr : Expr {
     ColumnExpr(std::size_t p, QualifiedName n) : Expr(ExprKind::Column, p), name(std::move(n)) {}
-    QualifiedName name;        // 1 to 3 parts: column, table.column, schema.table.column
-    bool outer_join = false;   // followed by the (+) marker
+    QualifiedName name;       // 1 to 3 parts: column, table.column, schema.table.column
+    bool outer_join = false;  // followed by the (+) marker
     // Set by the analyzer: which FROM item of which query level the column belongs to.
     int resolved_level = -1;   // 0 = the query it appears in, 1 = the enclosing one, ...
     int resolved_source = -1;  // index of the FROM item (after join flattening) in that level
@@ -125,12 +142,13 @@ struct WindowSpec {
 };
 
 struct FunctionExpr : Expr {
-    FunctionExpr(std::size_t p, QualifiedName n) : Expr(ExprKind::Function, p), name(std::move(n)) {}
-    QualifiedName name;                 // TO_CHAR, or KORVA_MAT.PKG_COTA_CONSUMO.COTA
+    FunctionExpr(std::size_t p, QualifiedName n)
+        : Expr(ExprKind::Function, p), name(std::move(n)) {}
+    QualifiedName name;  // TO_CHAR, or KORVA_MAT.PKG_COTA_CONSUMO.COTA
     std::vector<ExprPtr> args;
-    bool distinct = false;              // COUNT(DISTINCT x)
-    bool star = false;                  // COUNT(*)
-    std::optional<WindowSpec> over;     // COUNT(*) OVER ()
+    bool distinct = false;           // COUNT(DISTINCT x)
+    bool star = false;               // COUNT(*)
+    std::optional<WindowSpec> over;  // COUNT(*) OVER ()
 };
 
 struct CaseExpr : Expr {
@@ -146,9 +164,9 @@ struct CaseExpr : Expr {
 
 // A column or CAST type as written: NUMBER(10,2), VARCHAR2(30), CHAR(1), DATE, BLOB, CLOB...
 struct TypeName {
-    std::string name;                // upper-cased base name: NUMBER, VARCHAR2, VARCHAR, CHAR, DATE...
-    std::optional<int> length;       // VARCHAR2(n), CHAR(n), or the precision of NUMBER(p[,s])
-    std::optional<int> scale;        // NUMBER(p,s)
+    std::string name;           // upper-cased base name: NUMBER, VARCHAR2, VARCHAR, CHAR, DATE...
+    std::optional<int> length;  // VARCHAR2(n), CHAR(n), or the precision of NUMBER(p[,s])
+    std::optional<int> scale;   // NUMBER(p,s)
 };
 
 struct CastExpr : Expr {
@@ -187,7 +205,10 @@ struct InSubqueryExpr : Expr {
 
 struct BetweenExpr : Expr {
     BetweenExpr(std::size_t p, ExprPtr e, ExprPtr lo, ExprPtr hi)
-        : Expr(ExprKind::Between, p), operand(std::move(e)), low(std::move(lo)), high(std::move(hi)) {}
+        : Expr(ExprKind::Between, p),
+          operand(std::move(e)),
+          low(std::move(lo)),
+          high(std::move(hi)) {}
     ExprPtr operand, low, high;
     bool negated = false;
 };
@@ -227,16 +248,23 @@ enum class JoinKind { Inner, Left, Right, Full, Cross };
 struct TableRef {
     explicit TableRef(TableRefKind k, std::size_t p) : kind(k), pos(p) {}
     virtual ~TableRef() = default;
-    template <class T> T& as() { return static_cast<T&>(*this); }
-    template <class T> const T& as() const { return static_cast<const T&>(*this); }
+    template <class T>
+    T& as() {
+        return static_cast<T&>(*this);
+    }
+    template <class T>
+    const T& as() const {
+        return static_cast<const T&>(*this);
+    }
     const TableRefKind kind;
     std::size_t pos;
 };
 using TableRefPtr = std::unique_ptr<TableRef>;
 
 struct TableName : TableRef {
-    TableName(std::size_t p, QualifiedName n) : TableRef(TableRefKind::Table, p), name(std::move(n)) {}
-    QualifiedName name;                 // [schema.]table
+    TableName(std::size_t p, QualifiedName n)
+        : TableRef(TableRefKind::Table, p), name(std::move(n)) {}
+    QualifiedName name;  // [schema.]table
     std::optional<Identifier> alias;
 };
 
@@ -278,11 +306,11 @@ struct QueryTerm {
     std::unique_ptr<SelectCore> select;  // set for a plain SELECT
     SetOp op = SetOp::Union;             // used when select is null
     std::unique_ptr<QueryTerm> left, right;
-    QueryPtr nested;                     // ( query ) with its own ORDER BY
+    QueryPtr nested;  // ( query ) with its own ORDER BY
 };
 
 struct OrderItem {
-    ExprPtr expr;                 // a column, an alias, a position literal or any expression
+    ExprPtr expr;  // a column, an alias, a position literal or any expression
     bool descending = false;
     std::optional<bool> nulls_first;  // NULLS FIRST / NULLS LAST when written
 };
@@ -298,19 +326,37 @@ struct Query {
 // Statements
 
 enum class StatementKind {
-    Select, Insert, Update, Delete,
-    Block,                       // BEGIN ... END;
-    Commit, Rollback,
+    Select,
+    Insert,
+    Update,
+    Delete,
+    Block,  // BEGIN ... END;
+    Commit,
+    Rollback,
     SetRole,
-    CreateTable, CreateView, CreateSequence, CreateIndex, CreateUser, CreateRole, CreateTrigger,
-    AlterTrigger, Grant, Drop,
+    CreateTable,
+    CreateView,
+    CreateSequence,
+    CreateIndex,
+    CreateUser,
+    CreateRole,
+    CreateTrigger,
+    AlterTrigger,
+    Grant,
+    Drop,
 };
 
 struct Statement {
     explicit Statement(StatementKind k, std::size_t p) : kind(k), pos(p) {}
     virtual ~Statement() = default;
-    template <class T> T& as() { return static_cast<T&>(*this); }
-    template <class T> const T& as() const { return static_cast<const T&>(*this); }
+    template <class T>
+    T& as() {
+        return static_cast<T&>(*this);
+    }
+    template <class T>
+    const T& as() const {
+        return static_cast<const T&>(*this);
+    }
     const StatementKind kind;
     std::size_t pos;
 };
@@ -325,9 +371,9 @@ struct InsertStatement : Statement {
     explicit InsertStatement(std::size_t p) : Statement(StatementKind::Insert, p) {}
     QualifiedName table;
     std::optional<Identifier> alias;
-    std::vector<Identifier> columns;       // empty: every column in table order
-    std::vector<ExprPtr> values;           // VALUES (...) when query is null
-    QueryPtr query;                        // INSERT ... SELECT
+    std::vector<Identifier> columns;  // empty: every column in table order
+    std::vector<ExprPtr> values;      // VALUES (...) when query is null
+    QueryPtr query;                   // INSERT ... SELECT
 };
 
 struct Assignment {
@@ -355,9 +401,9 @@ struct BlockItem {
     enum class Kind { Call, Statement, Commit, Rollback, Null };
     Kind kind = Kind::Null;
     std::size_t pos = 0;
-    QualifiedName procedure;        // Call: KORVA.PKG_KORVA.SET_EMPRESA
-    std::vector<ExprPtr> args;      // Call arguments
-    StatementPtr statement;         // Statement: INSERT, UPDATE, DELETE or SELECT ... INTO is refused
+    QualifiedName procedure;    // Call: KORVA.PKG_KORVA.SET_EMPRESA
+    std::vector<ExprPtr> args;  // Call arguments
+    StatementPtr statement;     // Statement: INSERT, UPDATE, DELETE or SELECT ... INTO is refused
 };
 
 struct BlockStatement : Statement {
@@ -378,21 +424,22 @@ struct SetRoleStatement : Statement {
 enum class ConstraintKind { PrimaryKey, Unique, ForeignKey, Check, NotNull };
 
 struct ConstraintDef {
-    std::optional<Identifier> name;   // CONSTRAINT name
+    std::optional<Identifier> name;  // CONSTRAINT name
     ConstraintKind kind = ConstraintKind::Check;
     std::vector<Identifier> columns;  // key columns (table constraint) or the column itself
     QualifiedName ref_table;          // FOREIGN KEY ... REFERENCES t(cols)
     std::vector<Identifier> ref_columns;
     bool on_delete_cascade = false;
-    ExprPtr check;                    // CHECK (expr)
+    ExprPtr check;  // CHECK (expr)
 };
 
 struct ColumnDef {
     Identifier name;
     TypeName type;
-    ExprPtr default_value;                 // DEFAULT expr, may be null
-    std::string default_text;              // the DEFAULT expression's source text
-    std::vector<ConstraintDef> constraints;  // inline: NOT NULL, PRIMARY KEY, UNIQUE, REFERENCES, CHECK
+    ExprPtr default_value;     // DEFAULT expr, may be null
+    std::string default_text;  // the DEFAULT expression's source text
+    std::vector<ConstraintDef>
+        constraints;  // inline: NOT NULL, PRIMARY KEY, UNIQUE, REFERENCES, CHECK
 };
 
 struct CreateTableStatement : Statement {
@@ -408,7 +455,7 @@ struct CreateViewStatement : Statement {
     QualifiedName view;
     std::vector<Identifier> columns;  // optional column list
     QueryPtr query;
-    std::string query_text;           // source text of the query, stored in the dictionary
+    std::string query_text;  // source text of the query, stored in the dictionary
 };
 
 struct CreateSequenceStatement : Statement {
@@ -444,10 +491,10 @@ struct CreateTriggerStatement : Statement {
     bool or_replace = false;
     QualifiedName trigger;
     QualifiedName table;
-    std::string timing;           // BEFORE, AFTER, INSTEAD OF
+    std::string timing;               // BEFORE, AFTER, INSTEAD OF
     std::vector<std::string> events;  // INSERT, UPDATE, DELETE
     bool for_each_row = false;
-    std::string body_text;        // source text from DECLARE/BEGIN to the final END;
+    std::string body_text;  // source text from DECLARE/BEGIN to the final END;
 };
 
 struct AlterTriggerStatement : Statement {
@@ -459,8 +506,8 @@ struct AlterTriggerStatement : Statement {
 // GRANT role TO user (privileges on objects are accepted and ignored).
 struct GrantStatement : Statement {
     explicit GrantStatement(std::size_t p) : Statement(StatementKind::Grant, p) {}
-    std::vector<Identifier> privileges;  // role names or privilege words
-    std::optional<QualifiedName> object; // ON object, for object privileges
+    std::vector<Identifier> privileges;   // role names or privilege words
+    std::optional<QualifiedName> object;  // ON object, for object privileges
     std::vector<Identifier> grantees;
 };
 

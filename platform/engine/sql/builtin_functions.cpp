@@ -65,16 +65,19 @@ constexpr BuiltinSpec kBuiltins[] = {
 
 const BuiltinSpec* findBuiltin(std::string_view name) {
     for (const auto& spec : kBuiltins) {
-        if (spec.name == name) return &spec;
+        if (spec.name == name)
+            return &spec;
     }
     return nullptr;
 }
 
 bool isDateFormatModel(std::string_view model) {
     const std::string text = upper(model);
-    if (text.find_first_of("YHJQWA") != std::string::npos) return true;
+    if (text.find_first_of("YHJQWA") != std::string::npos)
+        return true;
     for (std::string_view element : {"MM", "MON", "DD", "DY", "SS", "RR"}) {
-        if (text.find(element) != std::string::npos) return true;
+        if (text.find(element) != std::string::npos)
+            return true;
     }
     return false;
 }

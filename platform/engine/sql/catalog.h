@@ -16,16 +16,16 @@ struct Routine;
 namespace korva::sql {
 
 struct CatalogColumn {
-    std::string name;          // as stored: upper case unless created quoted
+    std::string name;  // as stored: upper case unless created quoted
     DataType type = DataType::Unknown;
-    int length = 0;            // VARCHAR2/CHAR length, 0 when not a text column
+    int length = 0;  // VARCHAR2/CHAR length, 0 when not a text column
     bool not_null = false;
-    std::string default_sql;   // Oracle text of the DEFAULT expression, empty when none
+    std::string default_sql;  // Oracle text of the DEFAULT expression, empty when none
 };
 
 struct CatalogRelation {
-    std::string schema;        // KORVA_MAT
-    std::string name;          // REQUISICAO
+    std::string schema;  // KORVA_MAT
+    std::string name;    // REQUISICAO
     bool view = false;
     std::vector<CatalogColumn> columns;
 
@@ -41,7 +41,7 @@ struct CatalogSequence {
 };
 
 class Catalog {
-public:
+  public:
     virtual ~Catalog() = default;
 
     // [schema.]name resolved as Oracle does: an unqualified name looks in the current schema

@@ -12,14 +12,15 @@
 namespace korva::sql {
 
 class Generator {
-public:
+  public:
     virtual ~Generator() = default;
 
     // SELECT, INSERT, UPDATE or DELETE.
     virtual BackendSql statement(const Statement& statement, const Analysis& analysis) const = 0;
     virtual BackendSql query(const Query& query, const Analysis& analysis) const = 0;
     // "SELECT e1, e2, ..." without FROM.
-    virtual BackendSql values(const std::vector<ExprPtr>& exprs, const Analysis& analysis) const = 0;
+    virtual BackendSql values(const std::vector<ExprPtr>& exprs,
+                              const Analysis& analysis) const = 0;
     virtual std::string expression(const Expr& expr, const Analysis& analysis) const = 0;
 };
 

@@ -21,7 +21,8 @@ void collectColumns(const Expr& expr, bool under_or_in, const Analysis& analysis
     if (expr.kind == ExprKind::Column) {
         const auto ref = analysis.columns.find(&expr);
         const bool marked = expr.as<ColumnExpr>().outer_join;
-        if (ref == analysis.columns.end()) return;  // a routine called without parentheses
+        if (ref == analysis.columns.end())
+            return;  // a routine called without parentheses
         if (ref->second.level != 0) {
             if (marked) {
                 throw EngineError(1705,
@@ -50,7 +51,8 @@ void collectColumns(const Expr& expr, bool under_or_in, const Analysis& analysis
 }  // namespace
 
 void splitConjuncts(const Expr* condition, std::vector<const Expr*>& conjuncts) {
-    if (!condition) return;
+    if (!condition)
+        return;
     if (condition->kind == ExprKind::Binary && condition->as<BinaryExpr>().op == BinaryOp::And) {
         splitConjuncts(condition->as<BinaryExpr>().left.get(), conjuncts);
         splitConjuncts(condition->as<BinaryExpr>().right.get(), conjuncts);
@@ -86,7 +88,8 @@ JoinPlan planOuterJoins(const std::vector<const Expr*>& conjuncts, std::size_t s
     for (std::size_t source = 0; source < source_count; ++source) {
         any_optional = any_optional || optional[source];
     }
-    if (!any_optional) return plan;
+    if (!any_optional)
+        return plan;
     if (has_ansi_joins) {
         throw EngineError(25156, "old style outer join (+) cannot be used with ANSI joins");
     }
@@ -98,10 +101,12 @@ JoinPlan planOuterJoins(const std::vector<const Expr*>& conjuncts, std::size_t s
     }
     // Each optional table depends on at most one other: a cycle shows as a walk that returns.
     for (std::size_t source = 0; source < source_count; ++source) {
-        if (!optional[source]) continue;
+        if (!optional[source])
+            continue;
         std::size_t current = source;
         for (std::size_t step = 0; step < source_count; ++step) {
-            if (depends[current].empty() || !optional[*depends[current].begin()]) break;
+            if (depends[current].empty() || !optional[*depends[current].begin()])
+                break;
             current = *depends[current].begin();
             if (current == source) {
                 throw EngineError(engine::ora::outer_join_cycle,
@@ -132,8 +137,10 @@ JoinPlan planOuterJoins(const std::vector<const Expr*>& conjuncts, std::size_t s
     while (progress) {
         progress = false;
         for (std::size_t source = 0; source < source_count; ++source) {
-            if (emitted[source]) continue;
-            if (!depends[source].empty() && !emitted[*depends[source].begin()]) continue;
+            if (emitted[source])
+                continue;
+            if (!depends[source].empty() && !emitted[*depends[source].begin()])
+                continue;
             plan.outer.push_back(OuterJoin{source, conditions[source]});
             emitted[source] = true;
             progress = true;

@@ -12,100 +12,160 @@ enum Precedence { kOr = 1, kAnd, kNot, kComparison, kAdditive, kMultiplicative, 
 
 std::string_view functionName(Builtin builtin) {
     switch (builtin) {
-    case Builtin::ToCharDate: return "ora_to_char_date";
-    case Builtin::ToCharNumber: return "ora_to_char_num";
-    case Builtin::ToCharAny: return "ora_to_char_any";
-    case Builtin::ToCharText: return "ora_text";
-    case Builtin::ToDate: return "ora_to_date";
-    case Builtin::ToNumber: return "ora_to_number";
-    case Builtin::TruncDate: return "ora_trunc_date";
-    case Builtin::TruncNumber: return "ora_trunc_num";
-    case Builtin::RoundDate: return "ora_round_date";
-    case Builtin::RoundNumber: return "ora_round_num";
-    case Builtin::LastDay: return "ora_last_day";
-    case Builtin::AddMonths: return "ora_add_months";
-    case Builtin::MonthsBetween: return "ora_months_between";
-    case Builtin::Substr: return "ora_substr";
-    case Builtin::Instr: return "ora_instr";
-    case Builtin::Length: return "ora_length";
-    case Builtin::Upper: return "ora_upper";
-    case Builtin::Lower: return "ora_lower";
-    case Builtin::Initcap: return "ora_initcap";
-    case Builtin::Trim: return "ora_trim";
-    case Builtin::Ltrim: return "ora_ltrim";
-    case Builtin::Rtrim: return "ora_rtrim";
-    case Builtin::TrimLeading: return "ora_trim_leading";
-    case Builtin::TrimTrailing: return "ora_trim_trailing";
-    case Builtin::TrimBoth: return "ora_trim_both";
-    case Builtin::Lpad: return "ora_lpad";
-    case Builtin::Rpad: return "ora_rpad";
-    case Builtin::Replace: return "ora_replace";
-    case Builtin::Translate: return "ora_translate";
-    case Builtin::Greatest: return "ora_greatest";
-    case Builtin::Least: return "ora_least";
-    case Builtin::Mod: return "ora_mod";
-    case Builtin::Power: return "ora_power";
-    case Builtin::Sqrt: return "ora_sqrt";
-    case Builtin::Floor: return "ora_floor";
-    case Builtin::Ceil: return "ora_ceil";
-    case Builtin::Sign: return "ora_sign";
-    case Builtin::Chr: return "ora_chr";
-    case Builtin::Ascii: return "ora_ascii";
-    case Builtin::Routine:
-    case Builtin::Native:
-    case Builtin::Nvl:
-    case Builtin::Nvl2:
-    case Builtin::Decode:
-        break;
+        case Builtin::ToCharDate:
+            return "ora_to_char_date";
+        case Builtin::ToCharNumber:
+            return "ora_to_char_num";
+        case Builtin::ToCharAny:
+            return "ora_to_char_any";
+        case Builtin::ToCharText:
+            return "ora_text";
+        case Builtin::ToDate:
+            return "ora_to_date";
+        case Builtin::ToNumber:
+            return "ora_to_number";
+        case Builtin::TruncDate:
+            return "ora_trunc_date";
+        case Builtin::TruncNumber:
+            return "ora_trunc_num";
+        case Builtin::RoundDate:
+            return "ora_round_date";
+        case Builtin::RoundNumber:
+            return "ora_round_num";
+        case Builtin::LastDay:
+            return "ora_last_day";
+        case Builtin::AddMonths:
+            return "ora_add_months";
+        case Builtin::MonthsBetween:
+            return "ora_months_between";
+        case Builtin::Substr:
+            return "ora_substr";
+        case Builtin::Instr:
+            return "ora_instr";
+        case Builtin::Length:
+            return "ora_length";
+        case Builtin::Upper:
+            return "ora_upper";
+        case Builtin::Lower:
+            return "ora_lower";
+        case Builtin::Initcap:
+            return "ora_initcap";
+        case Builtin::Trim:
+            return "ora_trim";
+        case Builtin::Ltrim:
+            return "ora_ltrim";
+        case Builtin::Rtrim:
+            return "ora_rtrim";
+        case Builtin::TrimLeading:
+            return "ora_trim_leading";
+        case Builtin::TrimTrailing:
+            return "ora_trim_trailing";
+        case Builtin::TrimBoth:
+            return "ora_trim_both";
+        case Builtin::Lpad:
+            return "ora_lpad";
+        case Builtin::Rpad:
+            return "ora_rpad";
+        case Builtin::Replace:
+            return "ora_replace";
+        case Builtin::Translate:
+            return "ora_translate";
+        case Builtin::Greatest:
+            return "ora_greatest";
+        case Builtin::Least:
+            return "ora_least";
+        case Builtin::Mod:
+            return "ora_mod";
+        case Builtin::Power:
+            return "ora_power";
+        case Builtin::Sqrt:
+            return "ora_sqrt";
+        case Builtin::Floor:
+            return "ora_floor";
+        case Builtin::Ceil:
+            return "ora_ceil";
+        case Builtin::Sign:
+            return "ora_sign";
+        case Builtin::Chr:
+            return "ora_chr";
+        case Builtin::Ascii:
+            return "ora_ascii";
+        case Builtin::Routine:
+        case Builtin::Native:
+        case Builtin::Nvl:
+        case Builtin::Nvl2:
+        case Builtin::Decode:
+            break;
     }
     return {};
 }
 
 std::string_view conversionName(Conversion conversion) {
     switch (conversion) {
-    case Conversion::ToNumber: return "ora_num";
-    case Conversion::ToDate: return "ora_to_date";
-    case Conversion::DateToText: return "ora_to_char_date";
-    case Conversion::ToText: return "ora_text";
+        case Conversion::ToNumber:
+            return "ora_num";
+        case Conversion::ToDate:
+            return "ora_to_date";
+        case Conversion::DateToText:
+            return "ora_to_char_date";
+        case Conversion::ToText:
+            return "ora_text";
     }
     return {};
 }
 
 std::string_view binaryOperator(BinaryOp op) {
     switch (op) {
-    case BinaryOp::Add: return " + ";
-    case BinaryOp::Subtract: return " - ";
-    case BinaryOp::Multiply: return " * ";
-    case BinaryOp::Equal: return " = ";
-    case BinaryOp::NotEqual: return " <> ";
-    case BinaryOp::Less: return " < ";
-    case BinaryOp::LessEqual: return " <= ";
-    case BinaryOp::Greater: return " > ";
-    case BinaryOp::GreaterEqual: return " >= ";
-    case BinaryOp::And: return " AND ";
-    case BinaryOp::Or: return " OR ";
-    case BinaryOp::Divide:
-    case BinaryOp::Concat:
-        break;
+        case BinaryOp::Add:
+            return " + ";
+        case BinaryOp::Subtract:
+            return " - ";
+        case BinaryOp::Multiply:
+            return " * ";
+        case BinaryOp::Equal:
+            return " = ";
+        case BinaryOp::NotEqual:
+            return " <> ";
+        case BinaryOp::Less:
+            return " < ";
+        case BinaryOp::LessEqual:
+            return " <= ";
+        case BinaryOp::Greater:
+            return " > ";
+        case BinaryOp::GreaterEqual:
+            return " >= ";
+        case BinaryOp::And:
+            return " AND ";
+        case BinaryOp::Or:
+            return " OR ";
+        case BinaryOp::Divide:
+        case BinaryOp::Concat:
+            break;
     }
     return {};
 }
 
 int binaryPrecedence(BinaryOp op) {
     switch (op) {
-    case BinaryOp::Or: return kOr;
-    case BinaryOp::And: return kAnd;
-    case BinaryOp::Add:
-    case BinaryOp::Subtract: return kAdditive;
-    case BinaryOp::Multiply: return kMultiplicative;
-    case BinaryOp::Divide:
-    case BinaryOp::Concat: return kAtom;  // written as function calls
-    default: return kComparison;
+        case BinaryOp::Or:
+            return kOr;
+        case BinaryOp::And:
+            return kAnd;
+        case BinaryOp::Add:
+        case BinaryOp::Subtract:
+            return kAdditive;
+        case BinaryOp::Multiply:
+            return kMultiplicative;
+        case BinaryOp::Divide:
+        case BinaryOp::Concat:
+            return kAtom;  // written as function calls
+        default:
+            return kComparison;
     }
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(const Analysis& analysis) : a_(analysis) {}
 
     std::string out;
@@ -113,7 +173,8 @@ public:
     void quoted(std::string_view name) {
         out += '"';
         for (char ch : name) {
-            if (ch == '"') out += '"';
+            if (ch == '"')
+                out += '"';
             out += ch;
         }
         out += '"';
@@ -122,27 +183,29 @@ public:
     void literal(std::string_view text) {
         out += '\'';
         for (char ch : text) {
-            if (ch == '\'') out += '\'';
+            if (ch == '\'')
+                out += '\'';
             out += ch;
         }
         out += '\'';
     }
 
     int precedence(const Expr& e) const {
-        if (a_.conversions.count(&e)) return kAtom;
-        switch (e.kind) {
-        case ExprKind::Unary:
-            return e.as<UnaryExpr>().op == UnaryOp::Not ? kNot : kUnary;
-        case ExprKind::Binary:
-            return binaryPrecedence(e.as<BinaryExpr>().op);
-        case ExprKind::InList:
-        case ExprKind::InSubquery:
-        case ExprKind::Between:
-        case ExprKind::Like:
-        case ExprKind::IsNull:
-            return kComparison;
-        default:
+        if (a_.conversions.count(&e))
             return kAtom;
+        switch (e.kind) {
+            case ExprKind::Unary:
+                return e.as<UnaryExpr>().op == UnaryOp::Not ? kNot : kUnary;
+            case ExprKind::Binary:
+                return binaryPrecedence(e.as<BinaryExpr>().op);
+            case ExprKind::InList:
+            case ExprKind::InSubquery:
+            case ExprKind::Between:
+            case ExprKind::Like:
+            case ExprKind::IsNull:
+                return kComparison;
+            default:
+                return kAtom;
         }
     }
 
@@ -150,22 +213,27 @@ public:
     // parentheses (a - (b - c)), and comparisons never chain.
     void child(const Expr& e, int parent, bool right_side = false) {
         const int own = precedence(e);
-        const bool parens = own < parent || (own == parent && (right_side || parent == kComparison));
-        if (parens) out += '(';
+        const bool parens =
+            own < parent || (own == parent && (right_side || parent == kComparison));
+        if (parens)
+            out += '(';
         expr(e);
-        if (parens) out += ')';
+        if (parens)
+            out += ')';
     }
 
     void list(const std::vector<ExprPtr>& exprs) {
         for (std::size_t index = 0; index < exprs.size(); ++index) {
-            if (index) out += ", ";
+            if (index)
+                out += ", ";
             expr(*exprs[index]);
         }
     }
 
     void conjuncts(const std::vector<const Expr*>& exprs) {
         for (std::size_t index = 0; index < exprs.size(); ++index) {
-            if (index) out += " AND ";
+            if (index)
+                out += " AND ";
             child(*exprs[index], kAnd);
         }
     }
@@ -184,137 +252,147 @@ public:
 
     void bare(const Expr& e) {
         switch (e.kind) {
-        case ExprKind::Literal: {
-            const auto& lit = e.as<LiteralExpr>();
-            if (lit.literal == LiteralKind::Null || (lit.literal == LiteralKind::String && lit.text.empty())) {
-                out += "NULL";  // Oracle has no empty string
-            } else if (lit.literal == LiteralKind::Number) {
-                const bool signed_text = !lit.text.empty() && lit.text[0] == '-';
-                if (signed_text) out += '(';
-                out += lit.text;
-                if (signed_text) out += ')';
-            } else {
-                literal(lit.text);
+            case ExprKind::Literal: {
+                const auto& lit = e.as<LiteralExpr>();
+                if (lit.literal == LiteralKind::Null ||
+                    (lit.literal == LiteralKind::String && lit.text.empty())) {
+                    out += "NULL";  // Oracle has no empty string
+                } else if (lit.literal == LiteralKind::Number) {
+                    const bool signed_text = !lit.text.empty() && lit.text[0] == '-';
+                    if (signed_text)
+                        out += '(';
+                    out += lit.text;
+                    if (signed_text)
+                        out += ')';
+                } else {
+                    literal(lit.text);
+                }
+                return;
             }
-            return;
-        }
-        case ExprKind::Parameter:
-            out += '?';
-            out += std::to_string(a_.parameterNumber(e.as<ParameterExpr>().name));
-            return;
-        case ExprKind::Column:
-            column(e);
-            return;
-        case ExprKind::Star:
-            assert(false && "the analyzer expands or refuses every *");
-            return;
-        case ExprKind::Unary: {
-            const auto& unary = e.as<UnaryExpr>();
-            if (unary.op == UnaryOp::Not) {
-                out += "NOT ";
-                child(*unary.operand, kNot);
-            } else {
-                // A nested sign gets parentheses: "--" would start a comment.
-                if (unary.op == UnaryOp::Negate) out += '-';
-                child(*unary.operand, kUnary, unary.op == UnaryOp::Negate);
+            case ExprKind::Parameter:
+                out += '?';
+                out += std::to_string(a_.parameterNumber(e.as<ParameterExpr>().name));
+                return;
+            case ExprKind::Column:
+                column(e);
+                return;
+            case ExprKind::Star:
+                assert(false && "the analyzer expands or refuses every *");
+                return;
+            case ExprKind::Unary: {
+                const auto& unary = e.as<UnaryExpr>();
+                if (unary.op == UnaryOp::Not) {
+                    out += "NOT ";
+                    child(*unary.operand, kNot);
+                } else {
+                    // A nested sign gets parentheses: "--" would start a comment.
+                    if (unary.op == UnaryOp::Negate)
+                        out += '-';
+                    child(*unary.operand, kUnary, unary.op == UnaryOp::Negate);
+                }
+                return;
             }
-            return;
-        }
-        case ExprKind::Binary:
-            binary(e.as<BinaryExpr>());
-            return;
-        case ExprKind::Function:
-            function(e.as<FunctionExpr>());
-            return;
-        case ExprKind::Case: {
-            const auto& c = e.as<CaseExpr>();
-            out += "CASE";
-            if (c.operand) {
-                out += ' ';
-                expr(*c.operand);
+            case ExprKind::Binary:
+                binary(e.as<BinaryExpr>());
+                return;
+            case ExprKind::Function:
+                function(e.as<FunctionExpr>());
+                return;
+            case ExprKind::Case: {
+                const auto& c = e.as<CaseExpr>();
+                out += "CASE";
+                if (c.operand) {
+                    out += ' ';
+                    expr(*c.operand);
+                }
+                for (const auto& when : c.whens) {
+                    out += " WHEN ";
+                    expr(*when.condition);
+                    out += " THEN ";
+                    expr(*when.result);
+                }
+                if (c.else_result) {
+                    out += " ELSE ";
+                    expr(*c.else_result);
+                }
+                out += " END";
+                return;
             }
-            for (const auto& when : c.whens) {
-                out += " WHEN ";
-                expr(*when.condition);
-                out += " THEN ";
-                expr(*when.result);
+            case ExprKind::Cast:
+                out += functionName(a_.calls.at(&e).builtin);
+                out += '(';
+                expr(*e.as<CastExpr>().operand);
+                out += ')';
+                return;
+            case ExprKind::Subquery:
+                out += '(';
+                query(*e.as<SubqueryExpr>().query);
+                out += ')';
+                return;
+            case ExprKind::Exists:
+                out += "EXISTS (";
+                query(*e.as<ExistsExpr>().query);
+                out += ')';
+                return;
+            case ExprKind::InList: {
+                const auto& in = e.as<InListExpr>();
+                child(*in.operand, kComparison);
+                out += in.negated ? " NOT IN (" : " IN (";
+                list(in.list);
+                out += ')';
+                return;
             }
-            if (c.else_result) {
-                out += " ELSE ";
-                expr(*c.else_result);
+            case ExprKind::InSubquery: {
+                const auto& in = e.as<InSubqueryExpr>();
+                child(*in.operand, kComparison);
+                out += in.negated ? " NOT IN (" : " IN (";
+                query(*in.query);
+                out += ')';
+                return;
             }
-            out += " END";
-            return;
-        }
-        case ExprKind::Cast:
-            out += functionName(a_.calls.at(&e).builtin);
-            out += '(';
-            expr(*e.as<CastExpr>().operand);
-            out += ')';
-            return;
-        case ExprKind::Subquery:
-            out += '(';
-            query(*e.as<SubqueryExpr>().query);
-            out += ')';
-            return;
-        case ExprKind::Exists:
-            out += "EXISTS (";
-            query(*e.as<ExistsExpr>().query);
-            out += ')';
-            return;
-        case ExprKind::InList: {
-            const auto& in = e.as<InListExpr>();
-            child(*in.operand, kComparison);
-            out += in.negated ? " NOT IN (" : " IN (";
-            list(in.list);
-            out += ')';
-            return;
-        }
-        case ExprKind::InSubquery: {
-            const auto& in = e.as<InSubqueryExpr>();
-            child(*in.operand, kComparison);
-            out += in.negated ? " NOT IN (" : " IN (";
-            query(*in.query);
-            out += ')';
-            return;
-        }
-        case ExprKind::Between: {
-            const auto& between = e.as<BetweenExpr>();
-            child(*between.operand, kComparison);
-            out += between.negated ? " NOT BETWEEN " : " BETWEEN ";
-            child(*between.low, kComparison);
-            out += " AND ";
-            child(*between.high, kComparison);
-            return;
-        }
-        case ExprKind::Like: {
-            const auto& like = e.as<LikeExpr>();
-            child(*like.operand, kComparison);
-            out += like.negated ? " NOT LIKE " : " LIKE ";
-            child(*like.pattern, kComparison);
-            if (like.escape) {
-                out += " ESCAPE ";
-                child(*like.escape, kComparison);
+            case ExprKind::Between: {
+                const auto& between = e.as<BetweenExpr>();
+                child(*between.operand, kComparison);
+                out += between.negated ? " NOT BETWEEN " : " BETWEEN ";
+                child(*between.low, kComparison);
+                out += " AND ";
+                child(*between.high, kComparison);
+                return;
             }
-            return;
-        }
-        case ExprKind::IsNull: {
-            const auto& is_null = e.as<IsNullExpr>();
-            child(*is_null.operand, kComparison);
-            out += is_null.negated ? " IS NOT NULL" : " IS NULL";
-            return;
-        }
-        case ExprKind::Sequence:
-            out += e.as<SequenceExpr>().nextval ? "ora_nextval(" : "ora_currval(";
-            literal(a_.sequences.at(&e));
-            out += ')';
-            return;
-        case ExprKind::Pseudo:
-            switch (e.as<PseudoExpr>().pseudo) {
-            case PseudoKind::Sysdate: out += "ora_sysdate()"; return;
-            case PseudoKind::User: out += "ora_user()"; return;
-            case PseudoKind::Rownum: assert(false && "the analyzer refuses a ROWNUM it cannot place"); return;
+            case ExprKind::Like: {
+                const auto& like = e.as<LikeExpr>();
+                child(*like.operand, kComparison);
+                out += like.negated ? " NOT LIKE " : " LIKE ";
+                child(*like.pattern, kComparison);
+                if (like.escape) {
+                    out += " ESCAPE ";
+                    child(*like.escape, kComparison);
+                }
+                return;
             }
+            case ExprKind::IsNull: {
+                const auto& is_null = e.as<IsNullExpr>();
+                child(*is_null.operand, kComparison);
+                out += is_null.negated ? " IS NOT NULL" : " IS NULL";
+                return;
+            }
+            case ExprKind::Sequence:
+                out += e.as<SequenceExpr>().nextval ? "ora_nextval(" : "ora_currval(";
+                literal(a_.sequences.at(&e));
+                out += ')';
+                return;
+            case ExprKind::Pseudo:
+                switch (e.as<PseudoExpr>().pseudo) {
+                    case PseudoKind::Sysdate:
+                        out += "ora_sysdate()";
+                        return;
+                    case PseudoKind::User:
+                        out += "ora_user()";
+                        return;
+                    case PseudoKind::Rownum:
+                        assert(false && "the analyzer refuses a ROWNUM it cannot place");
+                        return;
+                }
         }
     }
 
@@ -353,7 +431,8 @@ public:
             concatOperands(b, operands);
             out += "ora_concat(";
             for (std::size_t index = 0; index < operands.size(); ++index) {
-                if (index) out += ", ";
+                if (index)
+                    out += ", ";
                 expr(*operands[index]);
             }
             out += ')';
@@ -376,67 +455,69 @@ public:
     void function(const FunctionExpr& f) {
         const FunctionCall& call = a_.calls.at(&f);
         switch (call.builtin) {
-        case Builtin::Routine:
-            quoted(call.name);
-            out += '(';
-            list(f.args);
-            out += ')';
-            return;
-        case Builtin::Native:
-            out += call.name;
-            out += '(';
-            if (f.distinct) out += "DISTINCT ";
-            if (f.star) out += '*';
-            list(f.args);
-            out += ')';
-            if (f.over) {
-                out += " OVER (";
-                if (!f.over->partition_by.empty()) {
-                    out += "PARTITION BY ";
-                    list(f.over->partition_by);
-                }
+            case Builtin::Routine:
+                quoted(call.name);
+                out += '(';
+                list(f.args);
                 out += ')';
-            }
-            return;
-        case Builtin::Nvl:
-            out += "COALESCE(";
-            list(f.args);
-            out += ')';
-            return;
-        case Builtin::Nvl2:
-            out += "CASE WHEN ";
-            child(*f.args[0], kComparison);
-            out += " IS NOT NULL THEN ";
-            expr(*f.args[1]);
-            out += " ELSE ";
-            expr(*f.args[2]);
-            out += " END";
-            return;
-        case Builtin::Decode: {
-            // IS matches NULL with NULL, as DECODE does.
-            out += "CASE";
-            std::size_t index = 1;
-            for (; index + 1 < f.args.size(); index += 2) {
-                out += " WHEN ";
+                return;
+            case Builtin::Native:
+                out += call.name;
+                out += '(';
+                if (f.distinct)
+                    out += "DISTINCT ";
+                if (f.star)
+                    out += '*';
+                list(f.args);
+                out += ')';
+                if (f.over) {
+                    out += " OVER (";
+                    if (!f.over->partition_by.empty()) {
+                        out += "PARTITION BY ";
+                        list(f.over->partition_by);
+                    }
+                    out += ')';
+                }
+                return;
+            case Builtin::Nvl:
+                out += "COALESCE(";
+                list(f.args);
+                out += ')';
+                return;
+            case Builtin::Nvl2:
+                out += "CASE WHEN ";
                 child(*f.args[0], kComparison);
-                out += " IS ";
-                child(*f.args[index], kComparison, true);
-                out += " THEN ";
-                expr(*f.args[index + 1]);
-            }
-            if (index < f.args.size()) {
+                out += " IS NOT NULL THEN ";
+                expr(*f.args[1]);
                 out += " ELSE ";
-                expr(*f.args[index]);
+                expr(*f.args[2]);
+                out += " END";
+                return;
+            case Builtin::Decode: {
+                // IS matches NULL with NULL, as DECODE does.
+                out += "CASE";
+                std::size_t index = 1;
+                for (; index + 1 < f.args.size(); index += 2) {
+                    out += " WHEN ";
+                    child(*f.args[0], kComparison);
+                    out += " IS ";
+                    child(*f.args[index], kComparison, true);
+                    out += " THEN ";
+                    expr(*f.args[index + 1]);
+                }
+                if (index < f.args.size()) {
+                    out += " ELSE ";
+                    expr(*f.args[index]);
+                }
+                out += " END";
+                return;
             }
-            out += " END";
-            return;
-        }
-        default:
-            out += functionName(call.builtin);
-            out += '(';
-            list(f.args);
-            out += ')';
-            return;
+            default:
+                out += functionName(call.builtin);
+                out += '(';
+                list(f.args);
+                out += ')';
+                return;
         }
     }
 
@@ -460,16 +541,28 @@ public:
         const auto& join = ref.as<JoinRef>();
         tableRef(*join.left, info, next_source);
         switch (join.join) {
-        case JoinKind::Inner: out += " JOIN "; break;
-        case JoinKind::Left: out += " LEFT JOIN "; break;
-        case JoinKind::Right: out += " RIGHT JOIN "; break;
-        case JoinKind::Full: out += " FULL JOIN "; break;
-        case JoinKind::Cross: out += " CROSS JOIN "; break;
+            case JoinKind::Inner:
+                out += " JOIN ";
+                break;
+            case JoinKind::Left:
+                out += " LEFT JOIN ";
+                break;
+            case JoinKind::Right:
+                out += " RIGHT JOIN ";
+                break;
+            case JoinKind::Full:
+                out += " FULL JOIN ";
+                break;
+            case JoinKind::Cross:
+                out += " CROSS JOIN ";
+                break;
         }
         const bool nested = join.right->kind == TableRefKind::Join;
-        if (nested) out += '(';
+        if (nested)
+            out += '(';
         tableRef(*join.right, info, next_source);
-        if (nested) out += ')';
+        if (nested)
+            out += ')';
         if (join.on) {
             out += " ON ";
             expr(*join.on);
@@ -481,7 +574,8 @@ public:
         out += c.distinct ? "SELECT DISTINCT " : "SELECT ";
         for (std::size_t index = 0; index < info.outputs.size(); ++index) {
             const OutputColumn& output = info.outputs[index];
-            if (index) out += ", ";
+            if (index)
+                out += ", ";
             if (output.expr) {
                 expr(*output.expr);
             } else {
@@ -496,7 +590,8 @@ public:
             out += " FROM ";
             if (info.joins.rewritten) {
                 for (std::size_t index = 0; index < info.joins.inner.size(); ++index) {
-                    if (index) out += ", ";
+                    if (index)
+                        out += ", ";
                     source(info.sources[info.joins.inner[index]]);
                 }
                 for (const OuterJoin& join : info.joins.outer) {
@@ -508,7 +603,8 @@ public:
             } else {
                 std::size_t next_source = 0;
                 for (std::size_t index = 0; index < c.from.size(); ++index) {
-                    if (index) out += ", ";
+                    if (index)
+                        out += ", ";
                     tableRef(*c.from[index], info, next_source);
                 }
             }
@@ -528,7 +624,8 @@ public:
         if (info.row_limit) {
             out += " LIMIT ";
             child(*info.row_limit, kAdditive);
-            if (info.row_limit_exclusive) out += " - 1";
+            if (info.row_limit_exclusive)
+                out += " - 1";
         }
     }
 
@@ -550,10 +647,18 @@ public:
         }
         term(*t.left, true);
         switch (t.op) {
-        case SetOp::Union: out += " UNION "; break;
-        case SetOp::UnionAll: out += " UNION ALL "; break;
-        case SetOp::Minus: out += " EXCEPT "; break;
-        case SetOp::Intersect: out += " INTERSECT "; break;
+            case SetOp::Union:
+                out += " UNION ";
+                break;
+            case SetOp::UnionAll:
+                out += " UNION ALL ";
+                break;
+            case SetOp::Minus:
+                out += " EXCEPT ";
+                break;
+            case SetOp::Intersect:
+                out += " INTERSECT ";
+                break;
         }
         term(*t.right, true);
     }
@@ -569,7 +674,8 @@ public:
             } else {
                 expr(*item.expr);
             }
-            if (item.descending) out += " DESC";
+            if (item.descending)
+                out += " DESC";
             // Oracle sorts NULLs as the greatest value.
             const bool nulls_first = item.nulls_first.value_or(item.descending);
             out += nulls_first ? " NULLS FIRST" : " NULLS LAST";
@@ -581,14 +687,16 @@ public:
         quoted(a_.target->backendName());
         out += " (";
         for (std::size_t index = 0; index < a_.insert.columns.size(); ++index) {
-            if (index) out += ", ";
+            if (index)
+                out += ", ";
             quoted(a_.insert.columns[index]);
         }
         out += ") ";
         if (!s.query) {
             out += "VALUES (";
             for (std::size_t index = 0; index < a_.insert.values.size(); ++index) {
-                if (index) out += ", ";
+                if (index)
+                    out += ", ";
                 expr(*a_.insert.values[index]);
             }
             out += ')';
@@ -615,7 +723,8 @@ public:
         quoted(a_.target_alias);
         out += " SET ";
         for (std::size_t index = 0; index < s.assignments.size(); ++index) {
-            if (index) out += ", ";
+            if (index)
+                out += ", ";
             quoted(a_.assigned[index]);
             out += " = ";
             expr(*s.assignments[index].value);
@@ -632,12 +741,13 @@ public:
     }
 
     void where(const Expr* condition) {
-        if (!condition) return;
+        if (!condition)
+            return;
         out += " WHERE ";
         expr(*condition);
     }
 
-private:
+  private:
     const Analysis& a_;
 };
 
@@ -650,21 +760,21 @@ BackendSql finish(Writer& writer, const Analysis& analysis) {
 BackendSql SqliteGenerator::statement(const Statement& statement, const Analysis& analysis) const {
     Writer writer(analysis);
     switch (statement.kind) {
-    case StatementKind::Select:
-        writer.query(*statement.as<SelectStatement>().query);
-        break;
-    case StatementKind::Insert:
-        writer.insert(statement.as<InsertStatement>());
-        break;
-    case StatementKind::Update:
-        writer.update(statement.as<UpdateStatement>());
-        break;
-    case StatementKind::Delete:
-        writer.remove(statement.as<DeleteStatement>());
-        break;
-    default:
-        assert(false && "the analyzer accepts only queries and DML");
-        break;
+        case StatementKind::Select:
+            writer.query(*statement.as<SelectStatement>().query);
+            break;
+        case StatementKind::Insert:
+            writer.insert(statement.as<InsertStatement>());
+            break;
+        case StatementKind::Update:
+            writer.update(statement.as<UpdateStatement>());
+            break;
+        case StatementKind::Delete:
+            writer.remove(statement.as<DeleteStatement>());
+            break;
+        default:
+            assert(false && "the analyzer accepts only queries and DML");
+            break;
     }
     return finish(writer, analysis);
 }

@@ -7,7 +7,7 @@
 namespace korva::sql {
 
 class SqliteGenerator final : public Generator {
-public:
+  public:
     BackendSql statement(const Statement& statement, const Analysis& analysis) const override;
     BackendSql query(const Query& query, const Analysis& analysis) const override;
     BackendSql values(const std::vector<ExprPtr>& exprs, const Analysis& analysis) const override;

@@ -17,7 +17,8 @@ const Generator& generator() {
 
 void appendDistinct(std::vector<std::string>& names, const std::vector<std::string>& more) {
     for (const auto& name : more) {
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
 }
 
@@ -30,34 +31,36 @@ std::shared_ptr<const Translation> Translator::translate(std::string_view oracle
     translation->statement = parseStatement(oracle_sql);
     const Statement& statement = *translation->statement;
     switch (statement.kind) {
-    case StatementKind::Select:
-    case StatementKind::Insert:
-    case StatementKind::Update:
-    case StatementKind::Delete: {
-        auto analysis = Analyzer(catalog_).statement(statement);
-        translation->backend = generator().statement(statement, *analysis);
-        translation->parameters = analysis->parameters;
-        translation->target = analysis->target;
-        if (statement.kind == StatementKind::Select) {
-            translation->columns = analysis->queries.at(statement.as<SelectStatement>().query.get());
-        }
-        break;
-    }
-    case StatementKind::Block: {
-        // The block runs item by item; its parameters are those of all its items.
-        Analyzer analyzer(catalog_);
-        for (const BlockItem& item : statement.as<BlockStatement>().items) {
-            if (item.kind == BlockItem::Kind::Call) {
-                appendDistinct(translation->parameters, analyzer.expressions(item.args)->parameters);
-            } else if (item.kind == BlockItem::Kind::Statement) {
-                appendDistinct(translation->parameters,
-                               analyzer.statement(*item.statement)->parameters);
+        case StatementKind::Select:
+        case StatementKind::Insert:
+        case StatementKind::Update:
+        case StatementKind::Delete: {
+            auto analysis = Analyzer(catalog_).statement(statement);
+            translation->backend = generator().statement(statement, *analysis);
+            translation->parameters = analysis->parameters;
+            translation->target = analysis->target;
+            if (statement.kind == StatementKind::Select) {
+                translation->columns =
+                    analysis->queries.at(statement.as<SelectStatement>().query.get());
             }
+            break;
         }
-        break;
-    }
-    default:
-        break;  // DDL and session statements run from the tree
+        case StatementKind::Block: {
+            // The block runs item by item; its parameters are those of all its items.
+            Analyzer analyzer(catalog_);
+            for (const BlockItem& item : statement.as<BlockStatement>().items) {
+                if (item.kind == BlockItem::Kind::Call) {
+                    appendDistinct(translation->parameters,
+                                   analyzer.expressions(item.args)->parameters);
+                } else if (item.kind == BlockItem::Kind::Statement) {
+                    appendDistinct(translation->parameters,
+                                   analyzer.statement(*item.statement)->parameters);
+                }
+            }
+            break;
+        }
+        default:
+            break;  // DDL and session statements run from the tree
     }
     return translation;
 }
@@ -76,9 +79,11 @@ BackendSql Translator::translateArguments(const std::vector<ExprPtr>& args) cons
     return generator().values(args, *analysis);
 }
 
-BackendSql Translator::translateQuery(const Query& query, std::vector<ResultColumn>* columns) const {
+BackendSql Translator::translateQuery(const Query& query,
+                                      std::vector<ResultColumn>* columns) const {
     auto analysis = Analyzer(catalog_).query(query);
-    if (columns) *columns = analysis->queries.at(&query);
+    if (columns)
+        *columns = analysis->queries.at(&query);
     return generator().query(query, *analysis);
 }
 

@@ -20,22 +20,22 @@ struct BackendSql {
 };
 
 struct ResultColumn {
-    std::string name;   // Oracle's result name: unquoted expressions and aliases upper-cased
+    std::string name;  // Oracle's result name: unquoted expressions and aliases upper-cased
     DataType type = DataType::Unknown;
-    int length = 0;     // known length of text columns, 0 otherwise
+    int length = 0;           // known length of text columns, 0 otherwise
     std::string parameter{};  // set when the column is a bind variable: typed by the bound value
 };
 
 struct Translation {
-    StatementPtr statement;               // the parsed tree (blocks and DDL are run from it)
-    std::vector<std::string> parameters;  // distinct parameter names in order of appearance
-    BackendSql backend;                   // SELECT, INSERT, UPDATE, DELETE
-    std::vector<ResultColumn> columns;    // SELECT only
+    StatementPtr statement;                   // the parsed tree (blocks and DDL are run from it)
+    std::vector<std::string> parameters;      // distinct parameter names in order of appearance
+    BackendSql backend;                       // SELECT, INSERT, UPDATE, DELETE
+    std::vector<ResultColumn> columns;        // SELECT only
     const CatalogRelation* target = nullptr;  // INSERT, UPDATE, DELETE: the written table
 };
 
 class Translator {
-public:
+  public:
     explicit Translator(const Catalog& catalog);
 
     // Parses and translates one statement or block. Throws engine::EngineError.
@@ -51,7 +51,7 @@ public:
     // A condition or value over one table's columns (CHECK, DEFAULT), without placeholders.
     std::string translateRowExpression(const Expr& expr, const CatalogRelation& table) const;
 
-private:
+  private:
     const Catalog& catalog_;
 };
 

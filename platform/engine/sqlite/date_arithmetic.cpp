@@ -12,7 +12,19 @@ namespace {
 constexpr int kYearOutOfRange = 1841;  // ORA-01841
 constexpr double kMillisecondsPerDay = 86'400'000.0;
 
-enum class DateUnit { Century, Year, Quarter, Month, IsoWeek, YearWeek, MonthWeek, Week, Day, Hour, Minute };
+enum class DateUnit {
+    Century,
+    Year,
+    Quarter,
+    Month,
+    IsoWeek,
+    YearWeek,
+    MonthWeek,
+    Week,
+    Day,
+    Hour,
+    Minute
+};
 
 struct UnitName {
     std::string_view name;
@@ -20,20 +32,20 @@ struct UnitName {
 };
 
 constexpr std::array kUnitNames{
-    UnitName{"CC", DateUnit::Century},     UnitName{"SCC", DateUnit::Century},
-    UnitName{"SYYYY", DateUnit::Year},     UnitName{"YYYY", DateUnit::Year},
-    UnitName{"YEAR", DateUnit::Year},      UnitName{"SYEAR", DateUnit::Year},
-    UnitName{"YYY", DateUnit::Year},       UnitName{"YY", DateUnit::Year},
-    UnitName{"Y", DateUnit::Year},         UnitName{"RRRR", DateUnit::Year},
-    UnitName{"RR", DateUnit::Year},        UnitName{"Q", DateUnit::Quarter},
-    UnitName{"MONTH", DateUnit::Month},    UnitName{"MON", DateUnit::Month},
-    UnitName{"MM", DateUnit::Month},       UnitName{"RM", DateUnit::Month},
-    UnitName{"IW", DateUnit::IsoWeek},     UnitName{"WW", DateUnit::YearWeek},
-    UnitName{"W", DateUnit::MonthWeek},    UnitName{"DAY", DateUnit::Week},
-    UnitName{"DY", DateUnit::Week},        UnitName{"D", DateUnit::Week},
-    UnitName{"DDD", DateUnit::Day},        UnitName{"DD", DateUnit::Day},
-    UnitName{"J", DateUnit::Day},          UnitName{"HH", DateUnit::Hour},
-    UnitName{"HH12", DateUnit::Hour},      UnitName{"HH24", DateUnit::Hour},
+    UnitName{"CC", DateUnit::Century},  UnitName{"SCC", DateUnit::Century},
+    UnitName{"SYYYY", DateUnit::Year},  UnitName{"YYYY", DateUnit::Year},
+    UnitName{"YEAR", DateUnit::Year},   UnitName{"SYEAR", DateUnit::Year},
+    UnitName{"YYY", DateUnit::Year},    UnitName{"YY", DateUnit::Year},
+    UnitName{"Y", DateUnit::Year},      UnitName{"RRRR", DateUnit::Year},
+    UnitName{"RR", DateUnit::Year},     UnitName{"Q", DateUnit::Quarter},
+    UnitName{"MONTH", DateUnit::Month}, UnitName{"MON", DateUnit::Month},
+    UnitName{"MM", DateUnit::Month},    UnitName{"RM", DateUnit::Month},
+    UnitName{"IW", DateUnit::IsoWeek},  UnitName{"WW", DateUnit::YearWeek},
+    UnitName{"W", DateUnit::MonthWeek}, UnitName{"DAY", DateUnit::Week},
+    UnitName{"DY", DateUnit::Week},     UnitName{"D", DateUnit::Week},
+    UnitName{"DDD", DateUnit::Day},     UnitName{"DD", DateUnit::Day},
+    UnitName{"J", DateUnit::Day},       UnitName{"HH", DateUnit::Hour},
+    UnitName{"HH12", DateUnit::Hour},   UnitName{"HH24", DateUnit::Hour},
     UnitName{"MI", DateUnit::Minute},
 };
 
@@ -41,7 +53,8 @@ DateUnit dateUnit(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     for (const UnitName& entry : kUnitNames) {
-        if (entry.name.size() == text.size() && matchesWordAt(text, 0, entry.name)) return entry.unit;
+        if (entry.name.size() == text.size() && matchesWordAt(text, 0, entry.name))
+            return entry.unit;
     }
     throw EngineError(ora::bad_date_format, "date format not recognized");
 }
@@ -51,7 +64,9 @@ std::int64_t floorMod(std::int64_t value, std::int64_t divisor) {
     return rest < 0 ? rest + divisor : rest;
 }
 
-int isoWeekday(std::int64_t day_number) { return (dayOfWeek(day_number) + 5) % 7 + 1; }
+int isoWeekday(std::int64_t day_number) {
+    return (dayOfWeek(day_number) + 5) % 7 + 1;
+}
 
 double millisecondsOfDay(const CivilDateTime& value) {
     return ((value.hour * 60.0 + value.minute) * 60.0 + value.second) * 1000.0 + value.millisecond;
@@ -76,8 +91,8 @@ double unitStart(const CivilDateTime& value, DateUnit unit) {
         case DateUnit::YearWeek:
             return static_cast<double>(day - floorMod(day - daysFromCivil(value.year, 1, 1), 7));
         case DateUnit::MonthWeek:
-            return static_cast<double>(day -
-                                       floorMod(day - daysFromCivil(value.year, value.month, 1), 7));
+            return static_cast<double>(
+                day - floorMod(day - daysFromCivil(value.year, value.month, 1), 7));
         case DateUnit::Week:
             return static_cast<double>(day - (dayOfWeek(day) - 1));
         case DateUnit::Day:
@@ -186,15 +201,18 @@ double addMonths(double days, std::int64_t months) {
     CivilDateTime value = decodeDateTime(days);
     // Beyond Oracle's years -4712..9999 either way; clamping keeps the sum from overflowing.
     months = std::clamp<std::int64_t>(months, -200'000, 200'000);
-    const std::int64_t month_index = static_cast<std::int64_t>(value.year) * 12 + value.month - 1 + months;
-    const int year = static_cast<int>(month_index >= 0 ? month_index / 12 : (month_index - 11) / 12);
+    const std::int64_t month_index =
+        static_cast<std::int64_t>(value.year) * 12 + value.month - 1 + months;
+    const int year =
+        static_cast<int>(month_index >= 0 ? month_index / 12 : (month_index - 11) / 12);
     const int month = static_cast<int>(month_index - static_cast<std::int64_t>(year) * 12) + 1;
     if (year < -4712 || year > 9999 || year == 0) {
         throw EngineError(kYearOutOfRange,
                           "(full) year must be between -4713 and +9999, and not be 0");
     }
     const int last = daysInMonth(year, month);
-    if (value.day == daysInMonth(value.year, value.month) || value.day > last) value.day = last;
+    if (value.day == daysInMonth(value.year, value.month) || value.day > last)
+        value.day = last;
     value.year = year;
     value.month = month;
     return encodeDateTime(value);
@@ -206,7 +224,8 @@ double monthsBetween(double later, double earlier) {
     const double whole_months = (first.year - second.year) * 12.0 + (first.month - second.month);
     const bool both_last = first.day == daysInMonth(first.year, first.month) &&
                            second.day == daysInMonth(second.year, second.month);
-    if (first.day == second.day || both_last) return whole_months;
+    if (first.day == second.day || both_last)
+        return whole_months;
     // Oracle counts the rest in 31-day months, time of day included.
     const double day_difference =
         (first.day - second.day) +

@@ -13,9 +13,34 @@
 namespace korva::engine::sqlite {
 
 enum class DateFormatModel::Field : std::uint8_t {
-    Literal, FillMode, Year4, Year3, Year2, Year1, RoundYear2, RoundYear4, Century, Quarter,
-    Month, MonthName, MonthAbbrev, WeekOfYear, IsoWeek, WeekOfMonth, DayOfYear, Day, DayOfWeek,
-    DayName, DayAbbrev, Julian, Hour12, Hour24, Minute, Second, SecondOfDay, Meridian,
+    Literal,
+    FillMode,
+    Year4,
+    Year3,
+    Year2,
+    Year1,
+    RoundYear2,
+    RoundYear4,
+    Century,
+    Quarter,
+    Month,
+    MonthName,
+    MonthAbbrev,
+    WeekOfYear,
+    IsoWeek,
+    WeekOfMonth,
+    DayOfYear,
+    Day,
+    DayOfWeek,
+    DayName,
+    DayAbbrev,
+    Julian,
+    Hour12,
+    Hour24,
+    Minute,
+    Second,
+    SecondOfDay,
+    Meridian,
     MeridianDotted,
 };
 
@@ -25,7 +50,7 @@ using Field = DateFormatModel::Field;
 using LetterCase = DateFormatModel::LetterCase;
 
 namespace code {
-constexpr int not_for_input = 1820;        // format code cannot appear in date input format
+constexpr int not_for_input = 1820;  // format code cannot appear in date input format
 constexpr int year_range = 1841;
 constexpr int not_a_month = 1843;
 constexpr int not_a_weekday = 1846;
@@ -53,21 +78,36 @@ struct Element {
 
 // Longest first, so that MONTH wins over MON and MM, HH24 over HH, DDD over DD.
 constexpr std::array kElements{
-    Element{"SSSSS", Field::SecondOfDay, 5}, Element{"MONTH", Field::MonthName, 0},
-    Element{"A.M.", Field::MeridianDotted, 0}, Element{"P.M.", Field::MeridianDotted, 0},
-    Element{"HH24", Field::Hour24, 2},       Element{"HH12", Field::Hour12, 2},
-    Element{"YYYY", Field::Year4, 4},        Element{"RRRR", Field::RoundYear4, 4},
-    Element{"DAY", Field::DayName, 0},       Element{"DDD", Field::DayOfYear, 3},
-    Element{"MON", Field::MonthAbbrev, 0},   Element{"YYY", Field::Year3, 3},
-    Element{"HH", Field::Hour12, 2},         Element{"MI", Field::Minute, 2},
-    Element{"MM", Field::Month, 2},          Element{"SS", Field::Second, 2},
-    Element{"DD", Field::Day, 2},            Element{"DY", Field::DayAbbrev, 0},
-    Element{"YY", Field::Year2, 2},          Element{"RR", Field::RoundYear2, 2},
-    Element{"WW", Field::WeekOfYear, 2},     Element{"IW", Field::IsoWeek, 2},
-    Element{"AM", Field::Meridian, 0},       Element{"PM", Field::Meridian, 0},
-    Element{"FM", Field::FillMode, 0},       Element{"CC", Field::Century, 2},
-    Element{"D", Field::DayOfWeek, 1},       Element{"J", Field::Julian, 7},
-    Element{"Q", Field::Quarter, 1},         Element{"W", Field::WeekOfMonth, 1},
+    Element{"SSSSS", Field::SecondOfDay, 5},
+    Element{"MONTH", Field::MonthName, 0},
+    Element{"A.M.", Field::MeridianDotted, 0},
+    Element{"P.M.", Field::MeridianDotted, 0},
+    Element{"HH24", Field::Hour24, 2},
+    Element{"HH12", Field::Hour12, 2},
+    Element{"YYYY", Field::Year4, 4},
+    Element{"RRRR", Field::RoundYear4, 4},
+    Element{"DAY", Field::DayName, 0},
+    Element{"DDD", Field::DayOfYear, 3},
+    Element{"MON", Field::MonthAbbrev, 0},
+    Element{"YYY", Field::Year3, 3},
+    Element{"HH", Field::Hour12, 2},
+    Element{"MI", Field::Minute, 2},
+    Element{"MM", Field::Month, 2},
+    Element{"SS", Field::Second, 2},
+    Element{"DD", Field::Day, 2},
+    Element{"DY", Field::DayAbbrev, 0},
+    Element{"YY", Field::Year2, 2},
+    Element{"RR", Field::RoundYear2, 2},
+    Element{"WW", Field::WeekOfYear, 2},
+    Element{"IW", Field::IsoWeek, 2},
+    Element{"AM", Field::Meridian, 0},
+    Element{"PM", Field::Meridian, 0},
+    Element{"FM", Field::FillMode, 0},
+    Element{"CC", Field::Century, 2},
+    Element{"D", Field::DayOfWeek, 1},
+    Element{"J", Field::Julian, 7},
+    Element{"Q", Field::Quarter, 1},
+    Element{"W", Field::WeekOfMonth, 1},
     Element{"Y", Field::Year1, 1},
 };
 
@@ -76,9 +116,9 @@ constexpr std::array<std::string_view, 12> kMonthNames{
     "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 constexpr std::array<std::string_view, 12> kMonthAbbreviations{
     "JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-constexpr std::array<std::string_view, 7> kDayNames{
-    "DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA",
-    "SÁBADO"};
+constexpr std::array<std::string_view, 7> kDayNames{"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA",
+                                                    "QUARTA-FEIRA", "QUINTA-FEIRA",  "SEXTA-FEIRA",
+                                                    "SÁBADO"};
 constexpr std::array<std::string_view, 7> kDayAbbreviations{"DOM", "SEG", "TER", "QUA",
                                                             "QUI", "SEX", "SÁB"};
 constexpr std::size_t kLongestMonthName = 9;  // FEVEREIRO
@@ -90,8 +130,10 @@ bool isWordByte(char c) {  // letters, digits and any byte of a non-ASCII charac
 
 // Oracle's rule: "Month" capitalises, "month" lowers, "MONTH" (or "MOnth") upper-cases.
 LetterCase letterCaseOf(std::string_view written) {
-    if (isLowerAscii(written[0])) return LetterCase::Lower;
-    if (written.size() > 1 && isLowerAscii(written[1])) return LetterCase::Capital;
+    if (isLowerAscii(written[0]))
+        return LetterCase::Lower;
+    if (written.size() > 1 && isLowerAscii(written[1]))
+        return LetterCase::Capital;
     return LetterCase::Upper;
 }
 
@@ -110,7 +152,8 @@ void appendCased(std::string& out, std::string_view upper_name, LetterCase lette
             break;
     }
     const std::size_t length = utf8Length(std::string_view(out).substr(start));
-    if (length < pad_to) out.append(pad_to - length, ' ');
+    if (length < pad_to)
+        out.append(pad_to - length, ' ');
 }
 
 void appendNumber(std::string& out, std::int64_t value, int width, bool fill_mode) {
@@ -133,7 +176,7 @@ void appendNumber(std::string& out, std::int64_t value, int width, bool fill_mod
 // Fields read by TO_DATE, before they are combined into a date.
 struct ReadFields {
     std::optional<int> year;
-    int year_digits = 0;       // how many digits the year was written with
+    int year_digits = 0;  // how many digits the year was written with
     Field year_field = Field::Year4;
     std::optional<int> month;
     std::optional<int> day;
@@ -148,7 +191,7 @@ struct ReadFields {
 };
 
 class DateReader {
-public:
+  public:
     explicit DateReader(std::string_view text) : text_(text) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -166,7 +209,8 @@ public:
     void expectLiteral(std::string_view literal) {
         skipBlanks();
         for (const char c : literal) {
-            if (c == ' ') continue;  // blanks of a quoted text are as lenient as the input's
+            if (c == ' ')
+                continue;  // blanks of a quoted text are as lenient as the input's
             skipBlanks();
             if (atEnd() || upperAscii(text_[pos_]) != upperAscii(c)) {
                 throw EngineError(ora::date_literal_mismatch,
@@ -227,7 +271,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
     bool last_complete_ = true;  // the last field read filled its width
@@ -244,14 +288,18 @@ int readName(DateReader& reader, const std::array<std::string_view, N>& full,
         return index;
     }
     index = reader.name(abbreviated, length);
-    if (index >= 0) reader.skipCharacters(abbreviated[index]);
+    if (index >= 0)
+        reader.skipCharacters(abbreviated[index]);
     return index;
 }
 
-[[noreturn]] void fail(int ora_code, const char* message) { throw EngineError(ora_code, message); }
+[[noreturn]] void fail(int ora_code, const char* message) {
+    throw EngineError(ora_code, message);
+}
 
 int checkedRange(std::int64_t value, int low, int high, int ora_code, const char* message) {
-    if (value < low || value > high) fail(ora_code, message);
+    if (value < low || value > high)
+        fail(ora_code, message);
     return static_cast<int>(value);
 }
 
@@ -291,7 +339,8 @@ void readToken(DateReader& reader, const DateFormatModel::Token& token, ReadFiel
         case Field::MonthName:
         case Field::MonthAbbrev: {
             const int index = readName(reader, kMonthNames, kMonthAbbreviations);
-            if (index < 0) fail(code::not_a_month, "not a valid month");
+            if (index < 0)
+                fail(code::not_a_month, "not a valid month");
             fields.month = index + 1;
             return;
         }
@@ -336,14 +385,15 @@ void readToken(DateReader& reader, const DateFormatModel::Token& token, ReadFiel
                                          "seconds must be between 0 and 59");
             return;
         case Field::SecondOfDay:
-            fields.second_of_day = checkedRange(reader.number(5, digits), 0, 86'399,
-                                                code::seconds_in_day,
-                                                "seconds in day must be between 0 and 86399");
+            fields.second_of_day =
+                checkedRange(reader.number(5, digits), 0, 86'399, code::seconds_in_day,
+                             "seconds in day must be between 0 and 86399");
             return;
         case Field::Meridian:
         case Field::MeridianDotted: {
             bool after_noon = false;
-            if (!reader.meridian(after_noon)) fail(code::meridian, "AM/A.M. or PM/P.M. required");
+            if (!reader.meridian(after_noon))
+                fail(code::meridian, "AM/A.M. or PM/P.M. required");
             fields.after_noon = after_noon;
             return;
         }
@@ -367,13 +417,16 @@ int fullYear(const ReadFields& fields, int current_year) {
             return current_year / 10 * 10 + year;
         case Field::RoundYear2:
         case Field::RoundYear4: {
-            if (fields.year_digits > 2) return year;
+            if (fields.year_digits > 2)
+                return year;
             // RR: a year in the other half of the century than today's belongs to the
             // neighbouring century.
             const int century = current_year / 100 * 100;
             const int current_two = current_year % 100;
-            if (year < 50 && current_two >= 50) return century + 100 + year;
-            if (year >= 50 && current_two < 50) return century - 100 + year;
+            if (year < 50 && current_two >= 50)
+                return century + 100 + year;
+            if (year >= 50 && current_two < 50)
+                return century - 100 + year;
             return century + year;
         }
         default:
@@ -383,9 +436,10 @@ int fullYear(const ReadFields& fields, int current_year) {
 
 double combine(const ReadFields& fields) {
     CivilDateTime today;
-    const bool needs_today = !fields.julian && (!fields.year || !fields.month ||
-                                                fields.year_field != Field::Year4);
-    if (needs_today) today = decodeDateTime(localNow());
+    const bool needs_today =
+        !fields.julian && (!fields.year || !fields.month || fields.year_field != Field::Year4);
+    if (needs_today)
+        today = decodeDateTime(localNow());
 
     CivilDateTime result;
     if (fields.julian) {
@@ -398,7 +452,8 @@ double combine(const ReadFields& fields) {
         if (fields.day_of_year) {
             const int days_in_year = isLeapYear(result.year) ? 366 : 365;
             if (*fields.day_of_year > days_in_year) {
-                fail(code::day_of_year, "day of year must be between 1 and 365 (366 for leap year)");
+                fail(code::day_of_year,
+                     "day of year must be between 1 and 365 (366 for leap year)");
             }
             result = decodeDateTime(
                 static_cast<double>(daysFromCivil(result.year, 1, 1) + *fields.day_of_year - 1));
@@ -417,10 +472,13 @@ double combine(const ReadFields& fields) {
     }
     if (fields.hour) {
         result.hour = *fields.hour;
-        if (fields.twelve_hour) result.hour = *fields.hour % 12 + (fields.after_noon.value_or(false) ? 12 : 0);
+        if (fields.twelve_hour)
+            result.hour = *fields.hour % 12 + (fields.after_noon.value_or(false) ? 12 : 0);
     }
-    if (fields.minute) result.minute = *fields.minute;
-    if (fields.second) result.second = *fields.second;
+    if (fields.minute)
+        result.minute = *fields.minute;
+    if (fields.second)
+        result.second = *fields.second;
     result.millisecond = 0;
     return encodeDateTime(result);
 }
@@ -458,9 +516,11 @@ std::optional<DateFormatModel> DateFormatModel::tryParse(std::string_view text) 
         const char c = text[pos];
         if (c == '"') {
             const std::size_t close = text.find('"', pos + 1);
-            if (close == std::string_view::npos) return std::nullopt;
+            if (close == std::string_view::npos)
+                return std::nullopt;
             model.tokens_.push_back(Token{Field::Literal, LetterCase::Upper,
-                                          std::string(text.substr(pos + 1, close - pos - 1)), true});
+                                          std::string(text.substr(pos + 1, close - pos - 1)),
+                                          true});
             pos = close + 1;
         } else if (isAsciiAlphanumeric(c)) {
             const Element* found = nullptr;
@@ -470,7 +530,8 @@ std::optional<DateFormatModel> DateFormatModel::tryParse(std::string_view text) 
                     break;
                 }
             }
-            if (found == nullptr) return std::nullopt;
+            if (found == nullptr)
+                return std::nullopt;
             model.tokens_.push_back(
                 Token{found->field, letterCaseOf(text.substr(pos, found->text.size())), {}, false});
             pos += found->text.size();
@@ -480,8 +541,8 @@ std::optional<DateFormatModel> DateFormatModel::tryParse(std::string_view text) 
                    !isAsciiAlphanumeric(text[end]) && text[end] != '"') {
                 ++end;
             }
-            model.tokens_.push_back(
-                Token{Field::Literal, LetterCase::Upper, std::string(text.substr(pos, end - pos)), false});
+            model.tokens_.push_back(Token{Field::Literal, LetterCase::Upper,
+                                          std::string(text.substr(pos, end - pos)), false});
             pos = end;
         } else {
             return std::nullopt;
@@ -492,7 +553,8 @@ std::optional<DateFormatModel> DateFormatModel::tryParse(std::string_view text) 
 
 DateFormatModel DateFormatModel::parse(std::string_view text) {
     auto model = tryParse(text);
-    if (!model) throw EngineError(ora::bad_date_format, "date format not recognized");
+    if (!model)
+        throw EngineError(ora::bad_date_format, "date format not recognized");
     return std::move(*model);
 }
 
@@ -580,7 +642,8 @@ void DateFormatModel::format(double days, std::string& out) const {
                 appendNumber(out, value.second, 2, fill_mode);
                 break;
             case Field::SecondOfDay:
-                appendNumber(out, (value.hour * 60 + value.minute) * 60 + value.second, 5, fill_mode);
+                appendNumber(out, (value.hour * 60 + value.minute) * 60 + value.second, 5,
+                             fill_mode);
                 break;
             case Field::Meridian:
                 appendCased(out, value.hour < 12 ? "AM" : "PM", token.letter_case, 0);
@@ -597,13 +660,17 @@ double DateFormatModel::read(std::string_view text) const {
     ReadFields fields;
     bool field_read = false;
     for (const Token& token : tokens_) {
-        if (token.field != Field::Literal) reader.skipBlanks();
-        if (reader.atEnd()) break;
+        if (token.field != Field::Literal)
+            reader.skipBlanks();
+        if (reader.atEnd())
+            break;
         readToken(reader, token, fields);
-        field_read = field_read || (token.field != Field::Literal && token.field != Field::FillMode);
+        field_read =
+            field_read || (token.field != Field::Literal && token.field != Field::FillMode);
     }
     // Fields may run out early, but text without any (blanks, a lone slash) is no date.
-    if (!field_read) fail(code::too_short, "input value not long enough for date format");
+    if (!field_read)
+        fail(code::too_short, "input value not long enough for date format");
     reader.skipBlanks();
     if (!reader.atEnd()) {
         fail(code::input_left, "date format picture ends before converting entire input string");
@@ -627,7 +694,8 @@ double readDefaultDate(std::string_view text) {
     try {
         return formats->model.read(text);
     } catch (const EngineError& error) {
-        if (error.code() != code::input_left) throw;
+        if (error.code() != code::input_left)
+            throw;
     }
     // The default format names no time, yet a date written with one is accepted; text that
     // is no time either keeps the first error.

@@ -14,7 +14,7 @@
 namespace korva::engine::sqlite {
 
 class DateFormatModel {
-public:
+  public:
     // nullopt when the text is not a date format model.
     static std::optional<DateFormatModel> tryParse(std::string_view model);
     // Throws EngineError ORA-01821 when the text is not a date format model.
@@ -35,7 +35,7 @@ public:
         bool quoted = false;  // Literal only: "text" must match, punctuation matches loosely
     };
 
-private:
+  private:
     std::vector<Token> tokens_;
 };
 

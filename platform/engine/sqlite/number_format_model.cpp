@@ -29,7 +29,8 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
         } else if (!model.dollar_ && pos < text.size() && text[pos] == '$') {
             model.dollar_ = true;
             ++pos;
-        } else if (model.sign_ == Sign::Default && pos < text.size() && upperAscii(text[pos]) == 'S') {
+        } else if (model.sign_ == Sign::Default && pos < text.size() &&
+                   upperAscii(text[pos]) == 'S') {
             model.sign_ = Sign::LeadingS;
             ++pos;
         } else {
@@ -38,7 +39,8 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
     }
     const std::string_view rest = text.substr(pos);
     if (!model.dollar_ && model.sign_ == Sign::Default &&
-        (matchesWordAt(rest, 0, "TM") && (rest.size() == 2 || (rest.size() == 3 && rest[2] == '9')))) {
+        (matchesWordAt(rest, 0, "TM") &&
+         (rest.size() == 2 || (rest.size() == 3 && rest[2] == '9')))) {
         model.text_minimum_ = true;
         return model;
     }
@@ -47,19 +49,25 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
         if (c == '9' || c == '0') {
             if (model.decimal_point_) {
                 ++model.decimal_positions_;
-                if (c == '0') model.decimal_zeros_ = model.decimal_positions_;
+                if (c == '0')
+                    model.decimal_zeros_ = model.decimal_positions_;
             } else {
-                if (model.integer_positions_ == kMaxIntegerPositions) return std::nullopt;
-                if (c == '0' && model.first_zero_ < 0) model.first_zero_ = model.integer_positions_;
+                if (model.integer_positions_ == kMaxIntegerPositions)
+                    return std::nullopt;
+                if (c == '0' && model.first_zero_ < 0)
+                    model.first_zero_ = model.integer_positions_;
                 ++model.integer_positions_;
             }
         } else if (c == ',' || c == 'G') {
-            if (model.decimal_point_ || model.integer_positions_ == 0) return std::nullopt;
+            if (model.decimal_point_ || model.integer_positions_ == 0)
+                return std::nullopt;
             const std::uint64_t bit = std::uint64_t{1} << (model.integer_positions_ - 1);
-            if ((model.group_after_ & bit) != 0) return std::nullopt;
+            if ((model.group_after_ & bit) != 0)
+                return std::nullopt;
             model.group_after_ |= bit;
         } else if (c == '.' || c == 'D') {
-            if (model.decimal_point_) return std::nullopt;
+            if (model.decimal_point_)
+                return std::nullopt;
             model.decimal_point_ = true;
         } else if (c == '$' && !model.dollar_) {
             model.dollar_ = true;
@@ -79,8 +87,8 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
             ++pos;
         }
     }
-    const bool trailing_group = model.integer_positions_ > 0 &&
-        (model.group_after_ >> (model.integer_positions_ - 1)) != 0;
+    const bool trailing_group =
+        model.integer_positions_ > 0 && (model.group_after_ >> (model.integer_positions_ - 1)) != 0;
     if (pos != text.size() || trailing_group ||
         model.integer_positions_ + model.decimal_positions_ == 0) {
         return std::nullopt;
@@ -94,7 +102,8 @@ std::optional<NumberFormatModel> NumberFormatModel::tryParse(std::string_view te
 
 NumberFormatModel NumberFormatModel::parse(std::string_view text) {
     auto model = tryParse(text);
-    if (!model) throw EngineError(kInvalidNumberModel, "invalid number format model");
+    if (!model)
+        throw EngineError(kInvalidNumberModel, "invalid number format model");
     return *model;
 }
 
@@ -112,8 +121,10 @@ void NumberFormatModel::format(double value, std::string& out) const {
     }
     // First integer position that prints: a digit of the value or a zero the model forces.
     int first_printed = integer_positions_ - integer_length;
-    if (first_zero_ >= 0) first_printed = std::min(first_printed, first_zero_);
-    if (first_printed == integer_positions_ && !decimal_point_) first_printed = integer_positions_ - 1;
+    if (first_zero_ >= 0)
+        first_printed = std::min(first_printed, first_zero_);
+    if (first_printed == integer_positions_ && !decimal_point_)
+        first_printed = integer_positions_ - 1;
 
     if (!fill_mode_) {
         const std::uint64_t leading_groups =
@@ -123,29 +134,34 @@ void NumberFormatModel::format(double value, std::string& out) const {
     const bool negative = digits.negative;
     switch (sign_) {
         case Sign::Default:
-            if (negative || !fill_mode_) out.push_back(negative ? '-' : ' ');
+            if (negative || !fill_mode_)
+                out.push_back(negative ? '-' : ' ');
             break;
         case Sign::LeadingS:
             out.push_back(negative ? '-' : '+');
             break;
         case Sign::Brackets:
-            if (negative || !fill_mode_) out.push_back(negative ? '<' : ' ');
+            if (negative || !fill_mode_)
+                out.push_back(negative ? '<' : ' ');
             break;
         default:
             break;
     }
-    if (dollar_) out.push_back('$');
+    if (dollar_)
+        out.push_back('$');
     for (int position = first_printed; position < integer_positions_; ++position) {
         const int place = integer_positions_ - 1 - position;  // 0 for the units
         out.push_back(place < integer_length ? digits.digitAt(digits.point_position - 1 - place)
                                              : '0');
-        if ((group_after_ >> position) & 1) out.push_back(',');
+        if ((group_after_ >> position) & 1)
+            out.push_back(',');
     }
     if (decimal_point_) {
         out.push_back('.');
         int shown = decimal_positions_;
         if (fill_mode_) {
-            while (shown > decimal_zeros_ && digits.digitAt(digits.point_position + shown - 1) == '0') {
+            while (shown > decimal_zeros_ &&
+                   digits.digitAt(digits.point_position + shown - 1) == '0') {
                 --shown;
             }
         }
@@ -158,10 +174,12 @@ void NumberFormatModel::format(double value, std::string& out) const {
             out.push_back(negative ? '-' : '+');
             break;
         case Sign::TrailingMinus:
-            if (negative || !fill_mode_) out.push_back(negative ? '-' : ' ');
+            if (negative || !fill_mode_)
+                out.push_back(negative ? '-' : ' ');
             break;
         case Sign::Brackets:
-            if (negative || !fill_mode_) out.push_back(negative ? '>' : ' ');
+            if (negative || !fill_mode_)
+                out.push_back(negative ? '>' : ' ');
             break;
         default:
             break;
@@ -171,7 +189,8 @@ void NumberFormatModel::format(double value, std::string& out) const {
 NumberValue NumberFormatModel::read(std::string_view text) const {
     if (text_minimum_) {
         auto number = parseOracleNumber(text);
-        if (!number) throwInvalidNumber();
+        if (!number)
+            throwInvalidNumber();
         return *number;
     }
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -184,16 +203,19 @@ NumberValue NumberFormatModel::read(std::string_view text) const {
                sign_ != Sign::TrailingS && sign_ != Sign::TrailingMinus) {
         negative = text.front() == '-';
         text.remove_prefix(1);
-    } else if (!text.empty() && (text.back() == '-' || (text.back() == '+' && sign_ == Sign::TrailingS)) &&
+    } else if (!text.empty() &&
+               (text.back() == '-' || (text.back() == '+' && sign_ == Sign::TrailingS)) &&
                hasTrailingSignSlot()) {
         negative = text.back() == '-';
         text.remove_suffix(1);
     }
-    if (dollar_ && !text.empty() && text.front() == '$') text.remove_prefix(1);
+    if (dollar_ && !text.empty() && text.front() == '$')
+        text.remove_prefix(1);
 
     std::string plain;
     plain.reserve(text.size() + 1);
-    if (negative) plain.push_back('-');
+    if (negative)
+        plain.push_back('-');
     int integer_digits = 0;
     int decimal_digits = 0;
     bool after_point = false;
@@ -215,7 +237,8 @@ NumberValue NumberFormatModel::read(std::string_view text) const {
         throwInvalidNumber();
     }
     auto number = parseOracleNumber(plain);
-    if (!number) throwInvalidNumber();
+    if (!number)
+        throwInvalidNumber();
     return *number;
 }
 

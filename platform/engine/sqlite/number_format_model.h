@@ -13,7 +13,7 @@
 namespace korva::engine::sqlite {
 
 class NumberFormatModel {
-public:
+  public:
     // nullopt when the text is not a number format model.
     static std::optional<NumberFormatModel> tryParse(std::string_view model);
     // Throws EngineError ORA-01481 when the text is not a number format model.
@@ -25,7 +25,7 @@ public:
     // Reads text written in this model; throws EngineError ORA-01722 when it does not match.
     NumberValue read(std::string_view text) const;
 
-private:
+  private:
     enum class Sign : std::uint8_t { Default, LeadingS, TrailingS, TrailingMinus, Brackets };
 
     bool hasLeadingSignSlot() const {
@@ -35,17 +35,17 @@ private:
         return sign_ == Sign::TrailingS || sign_ == Sign::TrailingMinus || sign_ == Sign::Brackets;
     }
 
-    bool fill_mode_ = false;        // FM: no padding blanks, no trailing zeros past the last 0
-    bool text_minimum_ = false;     // TM: Oracle's plain text form
-    bool dollar_ = false;           // '$' before the digits
+    bool fill_mode_ = false;     // FM: no padding blanks, no trailing zeros past the last 0
+    bool text_minimum_ = false;  // TM: Oracle's plain text form
+    bool dollar_ = false;        // '$' before the digits
     Sign sign_ = Sign::Default;
-    int integer_positions_ = 0;     // 9 and 0 before the decimal point
-    int first_zero_ = -1;           // leftmost integer '0' (zeros fill from there), -1 if none
-    std::uint64_t group_after_ = 0; // bit i: a group separator follows integer position i
+    int integer_positions_ = 0;      // 9 and 0 before the decimal point
+    int first_zero_ = -1;            // leftmost integer '0' (zeros fill from there), -1 if none
+    std::uint64_t group_after_ = 0;  // bit i: a group separator follows integer position i
     bool decimal_point_ = false;
-    int decimal_positions_ = 0;     // 9 and 0 after the decimal point
-    int decimal_zeros_ = 0;         // decimal positions up to the last '0', which FM keeps
-    int width_ = 0;                 // length of the output without FM
+    int decimal_positions_ = 0;  // 9 and 0 after the decimal point
+    int decimal_zeros_ = 0;      // decimal positions up to the last '0', which FM keeps
+    int width_ = 0;              // length of the output without FM
 };
 
 }  // namespace korva::engine::sqlite

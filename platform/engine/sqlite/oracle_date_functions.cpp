@@ -19,23 +19,27 @@ void formatDate(sqlite3_context* context, double days, const DateFormatModel& mo
 }
 
 void toCharDate(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const double days = dateArgument(args[0]);
-    if (args.size() == 1) return formatDate(context, days, *defaultDateFormat());
+    if (args.size() == 1)
+        return formatDate(context, days, *defaultDateFormat());
     std::string model_buffer;
     const CachedModel<DateFormatModel> model(context, 1, textArgument(args[1], model_buffer));
     formatDate(context, days, *model);
 }
 
 void toDate(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const int type = sqlite3_value_type(args[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         return resultDate(context, sqlite3_value_double(args[0]));
     }
     std::string text_buffer;
     const std::string_view text = textArgument(args[0], text_buffer);
-    if (args.size() == 1) return resultDate(context, readDefaultDate(text));
+    if (args.size() == 1)
+        return resultDate(context, readDefaultDate(text));
     std::string model_buffer;
     const CachedModel<DateFormatModel> model(context, 1, textArgument(args[1], model_buffer));
     resultDate(context, model->read(text));
@@ -43,24 +47,28 @@ void toDate(sqlite3_context* context, FunctionArguments args) {
 
 template <double (*ToUnit)(double, std::string_view)>
 void dateToUnit(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     std::string unit_buffer;
     const std::string_view unit = args.size() > 1 ? textArgument(args[1], unit_buffer) : "DD";
     resultDate(context, ToUnit(dateArgument(args[0]), unit));
 }
 
 void lastDayOfMonth(sqlite3_context* context, FunctionArguments args) {
-    if (isNull(args[0])) return sqlite3_result_null(context);
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
     resultDate(context, lastDay(dateArgument(args[0])));
 }
 
 void addMonthsToDate(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     resultDate(context, addMonths(dateArgument(args[0]), integerArgument(args[1])));
 }
 
 void monthsBetweenDates(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     resultNumber(context, monthsBetween(dateArgument(args[0]), dateArgument(args[1])));
 }
 
@@ -79,13 +87,15 @@ struct AnyFormatModel {
     static AnyFormatModel parse(std::string_view text) {
         AnyFormatModel model;
         model.number = NumberFormatModel::tryParse(text);
-        if (!model.number) model.date = DateFormatModel::parse(text);
+        if (!model.number)
+            model.date = DateFormatModel::parse(text);
         return model;
     }
 };
 
 void toCharAny(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     std::string& out = scratchText();
     if (args.size() == 1) {
         std::string buffer;
@@ -117,6 +127,8 @@ constexpr FunctionEntry kDateFunctions[] = {
 
 }  // namespace
 
-void registerDateFunctions(sqlite3* db) { registerFunctions(db, kDateFunctions); }
+void registerDateFunctions(sqlite3* db) {
+    registerFunctions(db, kDateFunctions);
+}
 
 }  // namespace korva::engine::sqlite

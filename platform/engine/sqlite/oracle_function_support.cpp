@@ -38,21 +38,27 @@ NumberValue numberArgument(sqlite3_value* value) {
             return NumberValue{false, 0, sqlite3_value_double(value)};
         default: {
             const auto number = parseOracleNumber(rawText(value));
-            if (!number) throw EngineError(ora::invalid_number, "invalid number");
+            if (!number)
+                throw EngineError(ora::invalid_number, "invalid number");
             return *number;
         }
     }
 }
 
-double realArgument(sqlite3_value* value) { return numberArgument(value).toDouble(); }
+double realArgument(sqlite3_value* value) {
+    return numberArgument(value).toDouble();
+}
 
 std::int64_t integerArgument(sqlite3_value* value) {
     const NumberValue number = numberArgument(value);
-    if (number.is_integer) return number.integer;
+    if (number.is_integer)
+        return number.integer;
     // Positions and lengths beyond any text saturate rather than overflow.
     constexpr double kLimit = 1.0e15;
-    if (std::isnan(number.real)) throw EngineError(ora::invalid_number, "invalid number");
-    return static_cast<std::int64_t>(std::trunc(std::fmax(-kLimit, std::fmin(kLimit, number.real))));
+    if (std::isnan(number.real))
+        throw EngineError(ora::invalid_number, "invalid number");
+    return static_cast<std::int64_t>(
+        std::trunc(std::fmax(-kLimit, std::fmin(kLimit, number.real))));
 }
 
 double dateArgument(sqlite3_value* value) {
@@ -79,7 +85,8 @@ bool isNull(sqlite3_value* value) {
 
 bool anyNull(std::span<sqlite3_value*> values) {
     for (sqlite3_value* value : values) {
-        if (isNull(value)) return true;
+        if (isNull(value))
+            return true;
     }
     return false;
 }
@@ -104,7 +111,9 @@ void resultNumber(sqlite3_context* context, const NumberValue& value) {
     }
 }
 
-void resultDate(sqlite3_context* context, double days) { sqlite3_result_double(context, days); }
+void resultDate(sqlite3_context* context, double days) {
+    sqlite3_result_double(context, days);
+}
 
 std::string& scratchText() {
     thread_local std::string text;
@@ -118,9 +127,9 @@ void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries) {
         const int last = entry.max_arguments < 0 ? entry.min_arguments : entry.max_arguments;
         for (int arity = entry.min_arguments; arity <= last; ++arity) {
             const int registered_arity = entry.max_arguments < 0 ? -1 : arity;
-            const int rc = sqlite3_create_function_v2(db, entry.name, registered_arity, flags,
-                                                      nullptr, entry.function, nullptr, nullptr,
-                                                      nullptr);
+            const int rc =
+                sqlite3_create_function_v2(db, entry.name, registered_arity, flags, nullptr,
+                                           entry.function, nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
                 throw EngineError(ora::internal, std::string("cannot register ") + entry.name +
                                                      ": " + sqlite3_errstr(rc));

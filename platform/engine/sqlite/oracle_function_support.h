@@ -47,7 +47,7 @@ std::string& scratchText();
 // row to row is never served stale whatever SQLite retains.
 template <class Model>
 class CachedModel {
-public:
+  public:
     CachedModel(sqlite3_context* context, int argument, std::string_view text)
         : context_(context), argument_(argument) {
         const auto* cached = static_cast<const Entry*>(sqlite3_get_auxdata(context, argument));
@@ -71,7 +71,7 @@ public:
     const Model& operator*() const { return *model_; }
     const Model* operator->() const { return model_; }
 
-private:
+  private:
     struct Entry {
         std::string text;  // the model as written
         Model model;

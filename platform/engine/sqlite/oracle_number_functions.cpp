@@ -11,7 +11,7 @@
 namespace korva::engine::sqlite {
 namespace {
 
-constexpr int kNumericOverflow = 1426;     // ORA-01426
+constexpr int kNumericOverflow = 1426;  // ORA-01426
 
 bool isNumeric(sqlite3_value* value) {
     const int type = sqlite3_value_type(value);
@@ -19,15 +19,20 @@ bool isNumeric(sqlite3_value* value) {
 }
 
 void num(sqlite3_context* context, FunctionArguments args) {
-    if (isNull(args[0])) return sqlite3_result_null(context);
-    if (isNumeric(args[0])) return sqlite3_result_value(context, args[0]);
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
+    if (isNumeric(args[0]))
+        return sqlite3_result_value(context, args[0]);
     resultNumber(context, numberArgument(args[0]));
 }
 
 void toNumber(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
-    if (isNumeric(args[0])) return sqlite3_result_value(context, args[0]);
-    if (args.size() == 1) return resultNumber(context, numberArgument(args[0]));
+    if (anyNull(args))
+        return sqlite3_result_null(context);
+    if (isNumeric(args[0]))
+        return sqlite3_result_value(context, args[0]);
+    if (args.size() == 1)
+        return resultNumber(context, numberArgument(args[0]));
     std::string text_buffer;
     std::string model_buffer;
     const CachedModel<NumberFormatModel> model(context, 1, textArgument(args[1], model_buffer));
@@ -35,7 +40,8 @@ void toNumber(sqlite3_context* context, FunctionArguments args) {
 }
 
 void toCharNumber(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
     std::string& out = scratchText();
     if (args.size() == 1) {
@@ -49,10 +55,12 @@ void toCharNumber(sqlite3_context* context, FunctionArguments args) {
 }
 
 void divide(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const NumberValue dividend = numberArgument(args[0]);
     const NumberValue divisor = numberArgument(args[1]);
-    if (divisor.toDouble() == 0.0) throw EngineError(ora::divisor_is_zero, "divisor is equal to zero");
+    if (divisor.toDouble() == 0.0)
+        throw EngineError(ora::divisor_is_zero, "divisor is equal to zero");
     // INT64_MIN / -1 overflows (and traps even in %), so it takes the real path.
     const bool overflows =
         dividend.integer == std::numeric_limits<std::int64_t>::min() && divisor.integer == -1;
@@ -64,10 +72,12 @@ void divide(sqlite3_context* context, FunctionArguments args) {
 }
 
 void modulo(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const NumberValue dividend = numberArgument(args[0]);
     const NumberValue divisor = numberArgument(args[1]);
-    if (divisor.toDouble() == 0.0) return resultNumber(context, dividend);
+    if (divisor.toDouble() == 0.0)
+        return resultNumber(context, dividend);
     if (dividend.is_integer && divisor.is_integer) {
         return sqlite3_result_int64(context,
                                     divisor.integer == -1 ? 0 : dividend.integer % divisor.integer);
@@ -79,47 +89,56 @@ void modulo(sqlite3_context* context, FunctionArguments args) {
     const double quotient = std::trunc(snapToShortDecimal(a / b));
     // The remainder's noise sits 15 digits below the larger operand, not below the remainder.
     DecimalDigits remainder = decimalDigits(a - b * quotient);
-    roundDecimal(remainder, 15 - decimalDigits(std::fmax(std::fabs(a), std::fabs(b))).point_position,
-                 false);
+    roundDecimal(remainder,
+                 15 - decimalDigits(std::fmax(std::fabs(a), std::fabs(b))).point_position, false);
     resultNumber(context, snapToShortDecimal(toDouble(remainder)));
 }
 
 void checkFinite(double result) {
-    if (std::isnan(result)) throwArgumentOutOfRange(result);
-    if (std::isinf(result)) throw EngineError(kNumericOverflow, "numeric overflow");
+    if (std::isnan(result))
+        throwArgumentOutOfRange(result);
+    if (std::isinf(result))
+        throw EngineError(kNumericOverflow, "numeric overflow");
 }
 
 void power(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const double result = std::pow(realArgument(args[0]), realArgument(args[1]));
     checkFinite(result);
     resultNumber(context, result);
 }
 
 void squareRoot(sqlite3_context* context, FunctionArguments args) {
-    if (isNull(args[0])) return sqlite3_result_null(context);
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
     const double value = realArgument(args[0]);
-    if (value < 0) throwArgumentOutOfRange(value);
+    if (value < 0)
+        throwArgumentOutOfRange(value);
     resultNumber(context, std::sqrt(value));
 }
 
 template <double (*Round)(double)>
 void roundToInteger(sqlite3_context* context, FunctionArguments args) {
-    if (isNull(args[0])) return sqlite3_result_null(context);
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
-    if (value.is_integer) return resultNumber(context, value);
+    if (value.is_integer)
+        return resultNumber(context, value);
     resultNumber(context, Round(value.real));
 }
 
 void sign(sqlite3_context* context, FunctionArguments args) {
-    if (isNull(args[0])) return sqlite3_result_null(context);
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
     const double value = realArgument(args[0]);
     sqlite3_result_int64(context, value > 0 ? 1 : (value < 0 ? -1 : 0));
 }
 
 template <bool Truncate>
 void roundNumber(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args)) return sqlite3_result_null(context);
+    if (anyNull(args))
+        return sqlite3_result_null(context);
     const NumberValue value = numberArgument(args[0]);
     const std::int64_t places = args.size() > 1 ? integerArgument(args[1]) : 0;
     if ((value.is_integer && places >= 0) || (!value.is_integer && !std::isfinite(value.real))) {
@@ -128,7 +147,8 @@ void roundNumber(sqlite3_context* context, FunctionArguments args) {
     // Doubles carry at most 17 significant digits in a range of 10^±308.
     constexpr std::int64_t kPlacesLimit = 400;
     DecimalDigits digits = decimalDigits(value.toDouble());
-    roundDecimal(digits, static_cast<int>(std::clamp(places, -kPlacesLimit, kPlacesLimit)), Truncate);
+    roundDecimal(digits, static_cast<int>(std::clamp(places, -kPlacesLimit, kPlacesLimit)),
+                 Truncate);
     resultNumber(context, toDouble(digits));
 }
 
@@ -136,7 +156,8 @@ void roundNumber(sqlite3_context* context, FunctionArguments args) {
 // converts or raises ORA-01722), texts by their bytes (numbers take their text form).
 template <bool Greatest>
 void extreme(sqlite3_context* context, FunctionArguments args) {
-    if (args.empty() || anyNull(args)) return sqlite3_result_null(context);
+    if (args.empty() || anyNull(args))
+        return sqlite3_result_null(context);
     if (isNumeric(args[0])) {
         std::size_t best = 0;
         double best_value = realArgument(args[0]);
@@ -147,7 +168,8 @@ void extreme(sqlite3_context* context, FunctionArguments args) {
                 best_value = value;
             }
         }
-        if (isNumeric(args[best])) return sqlite3_result_value(context, args[best]);
+        if (isNumeric(args[best]))
+            return sqlite3_result_value(context, args[best]);
         return resultNumber(context, numberArgument(args[best]));
     }
     std::string best_buffer;
@@ -182,6 +204,8 @@ constexpr FunctionEntry kNumberFunctions[] = {
 
 }  // namespace
 
-void registerNumberFunctions(sqlite3* db) { registerFunctions(db, kNumberFunctions); }
+void registerNumberFunctions(sqlite3* db) {
+    registerFunctions(db, kNumberFunctions);
+}
 
 }  // namespace korva::engine::sqlite

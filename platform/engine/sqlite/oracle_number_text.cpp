@@ -11,7 +11,6 @@ namespace {
 // Oracle's text minimum format switches to scientific notation past 64 characters.
 constexpr int kMaxPlainLength = 64;
 
-
 void appendScientific(std::string& out, const DecimalDigits& value) {
     out.push_back(value.digits[0]);
     if (value.count > 1) {
@@ -22,7 +21,8 @@ void appendScientific(std::string& out, const DecimalDigits& value) {
     out.push_back('E');
     out.push_back(exponent < 0 ? '-' : '+');
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10) out.push_back('0');
+    if (magnitude < 10)
+        out.push_back('0');
     appendOracleInteger(out, magnitude);
 }
 
@@ -30,7 +30,8 @@ void appendScientific(std::string& out, const DecimalDigits& value) {
 
 DecimalDigits decimalDigits(double value) {
     DecimalDigits result;
-    if (value == 0.0 || !std::isfinite(value)) return result;
+    if (value == 0.0 || !std::isfinite(value))
+        return result;
     char buffer[40];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -41,7 +42,8 @@ DecimalDigits decimalDigits(double value) {
         ++cursor;
     }
     for (; cursor < end && *cursor != 'e'; ++cursor) {
-        if (isAsciiDigit(*cursor)) result.digits[result.count++] = *cursor;
+        if (isAsciiDigit(*cursor))
+            result.digits[result.count++] = *cursor;
     }
     int exponent = 0;
     std::from_chars(cursor + 1 + (cursor[1] == '+' ? 1 : 0), end, exponent);
@@ -52,7 +54,8 @@ DecimalDigits decimalDigits(double value) {
 
 void roundDecimal(DecimalDigits& value, int places, bool truncate) {
     const long kept = static_cast<long>(value.point_position) + places;
-    if (kept >= value.count) return;
+    if (kept >= value.count)
+        return;
     const bool round_up = !truncate && kept >= 0 && value.digits[kept] >= '5';
     if (kept <= 0) {
         value.count = 0;
@@ -61,7 +64,8 @@ void roundDecimal(DecimalDigits& value, int places, bool truncate) {
             value.count = 1;
             value.point_position = -places + 1;
         }
-        if (value.count == 0) value.negative = false;
+        if (value.count == 0)
+            value.negative = false;
         return;
     }
     value.count = static_cast<int>(kept);
@@ -78,14 +82,17 @@ void roundDecimal(DecimalDigits& value, int places, bool truncate) {
         }
     }
     while (value.count > 0 && value.digits[value.count - 1] == '0') --value.count;
-    if (value.count == 0) value.negative = false;
+    if (value.count == 0)
+        value.negative = false;
 }
 
 double toDouble(const DecimalDigits& value) {
-    if (value.count == 0) return 0.0;
+    if (value.count == 0)
+        return 0.0;
     char buffer[64];
     char* cursor = buffer;
-    if (value.negative) *cursor++ = '-';
+    if (value.negative)
+        *cursor++ = '-';
     *cursor++ = '.';
     for (int index = 0; index < value.count; ++index) *cursor++ = value.digits[index];
     *cursor++ = 'e';
@@ -98,9 +105,11 @@ double toDouble(const DecimalDigits& value) {
 double snapToShortDecimal(double value) {
     constexpr int kSignificantDigits = 15;
     constexpr int kShortDecimalDigits = 12;
-    if (!std::isfinite(value)) return value;
+    if (!std::isfinite(value))
+        return value;
     DecimalDigits digits = decimalDigits(value);
-    if (digits.count <= kSignificantDigits) return value;
+    if (digits.count <= kSignificantDigits)
+        return value;
     roundDecimal(digits, kSignificantDigits - digits.point_position, false);
     return digits.count <= kShortDecimalDigits ? toDouble(digits) : value;
 }
@@ -119,7 +128,8 @@ void appendOracleNumber(std::string& out, double value) {
         out.push_back('0');
         return;
     }
-    if (digits.negative) out.push_back('-');
+    if (digits.negative)
+        out.push_back('-');
     const int point = digits.point_position;
     const int plain_length = point <= 0 ? 1 - point + digits.count
                                         : std::max(point, digits.count) + (point < digits.count);
@@ -176,21 +186,25 @@ std::optional<NumberValue> parseOracleNumber(std::string_view text) {
         ++pos;
         while (pos < text.size() && isAsciiDigit(text[pos])) ++pos, ++mantissa_digits;
     }
-    if (mantissa_digits == 0) return std::nullopt;
+    if (mantissa_digits == 0)
+        return std::nullopt;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         ++pos;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
         const std::size_t exponent_begin = pos;
         while (pos < text.size() && isAsciiDigit(text[pos])) ++pos;
-        if (pos == exponent_begin) return std::nullopt;
+        if (pos == exponent_begin)
+            return std::nullopt;
     }
-    if (pos != text.size()) return std::nullopt;
+    if (pos != text.size())
+        return std::nullopt;
 
     NumberValue result;
     if (whole_only) {
         std::int64_t magnitude = 0;
-        const auto parsed = std::from_chars(text.data() + digits_begin, text.data() + pos,
-                                            magnitude);
+        const auto parsed =
+            std::from_chars(text.data() + digits_begin, text.data() + pos, magnitude);
         if (parsed.ec == std::errc{}) {
             result.is_integer = true;
             result.integer = negative ? -magnitude : magnitude;
@@ -201,7 +215,8 @@ std::optional<NumberValue> parseOracleNumber(std::string_view text) {
     double real = 0.0;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     const auto parsed = std::from_chars(first, text.data() + pos, real);
-    if (parsed.ec != std::errc{}) return std::nullopt;  // beyond the double range
+    if (parsed.ec != std::errc{})
+        return std::nullopt;  // beyond the double range
     return numberFromDouble(real);
 }
 

@@ -125,10 +125,11 @@ void SqliteStatement::runQuery(const RowHandler* each_row) {
     // Oracle types a bare bind variable in the select list by the value bound to it.
     const auto& results = translated_.translation->columns;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
-        if (results[column].parameter.empty()) continue;
+        if (results[column].parameter.empty())
+            continue;
         const auto bound = values_.find(results[column].parameter);
-        columns_[column].type = bound == values_.end() ? ColumnType::Text
-                                                       : columnTypeOfValue(bound->second);
+        columns_[column].type =
+            bound == values_.end() ? ColumnType::Text : columnTypeOfValue(bound->second);
     }
     const auto read = [&](const PreparedStatement& row) {
         std::vector<Value> values;

@@ -33,23 +33,36 @@ void appendMapped(std::string& out, std::string_view text) {
 }  // namespace
 
 char32_t upperCase(char32_t c) {
-    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-    if (c == 0xFF) return 0x0178;
-    if (c == 0x0131) return 'I';
-    if (c == 0x017F) return 'S';
-    if (evenIsUpper(c) && c % 2 == 1) return c - 1;
-    if (oddIsUpper(c) && c % 2 == 0) return c - 1;
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? c - 32 : c;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 32;
+    if (c == 0xFF)
+        return 0x0178;
+    if (c == 0x0131)
+        return 'I';
+    if (c == 0x017F)
+        return 'S';
+    if (evenIsUpper(c) && c % 2 == 1)
+        return c - 1;
+    if (oddIsUpper(c) && c % 2 == 0)
+        return c - 1;
     return c;
 }
 
 char32_t lowerCase(char32_t c) {
-    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x0178) return 0xFF;
-    if (c == 0x0130) return 'i';
-    if (evenIsUpper(c) && c % 2 == 0) return c + 1;
-    if (oddIsUpper(c) && c % 2 == 1) return c + 1;
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    if (c == 0x0178)
+        return 0xFF;
+    if (c == 0x0130)
+        return 'i';
+    if (evenIsUpper(c) && c % 2 == 0)
+        return c + 1;
+    if (oddIsUpper(c) && c % 2 == 1)
+        return c + 1;
     return c;
 }
 
@@ -61,9 +74,13 @@ bool isAlphanumeric(char32_t c) {
            c == 0xBA;
 }
 
-void appendUpper(std::string& out, std::string_view text) { appendMapped<upperCase>(out, text); }
+void appendUpper(std::string& out, std::string_view text) {
+    appendMapped<upperCase>(out, text);
+}
 
-void appendLower(std::string& out, std::string_view text) { appendMapped<lowerCase>(out, text); }
+void appendLower(std::string& out, std::string_view text) {
+    appendMapped<lowerCase>(out, text);
+}
 
 void appendInitcap(std::string& out, std::string_view text) {
     out.reserve(out.size() + text.size());

@@ -3,7 +3,9 @@
 namespace korva::engine::sqlite {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ void appendUtf8(std::string& out, char32_t code_point) {
 }
 
 std::size_t utf8Length(std::string_view text) {
-    if (isAscii(text)) return text.size();
+    if (isAscii(text))
+        return text.size();
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); ++count) decodeUtf8(text, pos);
     return count;
@@ -76,7 +79,8 @@ std::size_t utf8Offset(std::string_view text, std::size_t char_index) {
 
 bool isAscii(std::string_view text) {
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
     return true;
 }

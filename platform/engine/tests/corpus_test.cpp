@@ -41,7 +41,8 @@ namespace {
 std::vector<fs::path> corpusFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(KORVA_CORPUS_DIR)) {
-        if (entry.path().extension() == ".test") files.push_back(entry.path());
+        if (entry.path().extension() == ".test")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -56,16 +57,20 @@ std::vector<std::string> splitWords(const std::string& line) {
 
 char typeLetter(ColumnType type) {
     switch (type) {
-        case ColumnType::Number: return 'N';
-        case ColumnType::Text: return 'T';
-        case ColumnType::Date: return 'D';
-        case ColumnType::Blob: return 'B';
+        case ColumnType::Number:
+            return 'N';
+        case ColumnType::Text:
+            return 'T';
+        case ColumnType::Date:
+            return 'D';
+        case ColumnType::Blob:
+            return 'B';
     }
     return '?';
 }
 
 class CorpusRunner {
-public:
+  public:
     CorpusRunner(const fs::path& file, const fs::path& db_path) : file_(file), db_path_(db_path) {
         korva::engine::createDatabaseFile(db_path_.string(), "ADMIN", "admin");
         open("main", "ADMIN", "admin");
@@ -78,7 +83,7 @@ public:
         while (next_ < lines_.size()) record();
     }
 
-private:
+  private:
     std::string where(std::size_t line_idx) const {
         return file_.filename().string() + ":" + std::to_string(line_idx + 1);
     }
@@ -96,7 +101,8 @@ private:
     std::string takeSql(const std::string& terminator = "") {
         std::string sql;
         while (next_ < lines_.size() && !lines_[next_].empty() && lines_[next_] != terminator) {
-            if (!sql.empty()) sql += '\n';
+            if (!sql.empty())
+                sql += '\n';
             sql += lines_[next_++];
         }
         return sql;
@@ -109,7 +115,8 @@ private:
     }
 
     // Executes sql on the current connection; returns the CSV lines of a result set.
-    std::vector<std::string> execute(const std::string& sql, bool with_types, std::int64_t* rows_affected) {
+    std::vector<std::string> execute(const std::string& sql, bool with_types,
+                                     std::int64_t* rows_affected) {
         auto statement = connections_.at(current_)->prepare(sql);
         for (const auto& [name, value] : bindings_) statement->bind(name, value);
         bindings_.clear();
@@ -119,7 +126,8 @@ private:
             const auto& columns = statement->columns();
             if (with_types) {
                 std::vector<std::string> header;
-                for (const auto& column : columns) header.push_back(column.name + ":" + typeLetter(column.type));
+                for (const auto& column : columns)
+                    header.push_back(column.name + ":" + typeLetter(column.type));
                 rows.push_back(korva::engine::csvLine(header));
             }
             while (statement->next()) {
@@ -130,14 +138,16 @@ private:
                 rows.push_back(korva::engine::csvLine(fields));
             }
         }
-        if (rows_affected) *rows_affected = statement->rowsAffected();
+        if (rows_affected)
+            *rows_affected = statement->rowsAffected();
         return rows;
     }
 
     void record() {
         const std::size_t start = next_;
         const std::string line = lines_[next_++];
-        if (line.empty() || line[0] == '#') return;
+        if (line.empty() || line[0] == '#')
+            return;
         const auto words = splitWords(line);
         if (words[0] == "connect" && words.size() == 4) {
             open(words[1], words[2], words[3]);
@@ -147,7 +157,8 @@ private:
         } else if (words[0] == "transaction" && words.size() == 1) {
             connections_.at(current_)->startTransaction();
         } else if (words[0] == "bind" && words.size() >= 3) {
-            const std::string value = line.substr(line.find(words[2], line.find(words[1]) + words[1].size()));
+            const std::string value =
+                line.substr(line.find(words[2], line.find(words[1]) + words[1].size()));
             bindings_.emplace_back(words[1], korva::engine::parseTaggedValue(value));
         } else if (words[0] == "statement" && words.size() >= 2) {
             statement(start, words, line);
@@ -158,17 +169,20 @@ private:
         }
     }
 
-    void statement(std::size_t start, const std::vector<std::string>& words, const std::string& line) {
+    void statement(std::size_t start, const std::vector<std::string>& words,
+                   const std::string& line) {
         const std::string sql = takeSql();
         if (words[1] == "error") {
             const auto prefix_pos = line.find("error") + 5;
             std::string prefix = line.substr(std::min(prefix_pos + 1, line.size()));
             try {
                 execute(sql, false, nullptr);
-                ADD_FAILURE() << where(start) << ": expected an error, the statement succeeded\n" << sql;
+                ADD_FAILURE() << where(start) << ": expected an error, the statement succeeded\n"
+                              << sql;
             } catch (const korva::engine::EngineError& error) {
                 EXPECT_TRUE(std::string(error.what()).starts_with(prefix))
-                    << where(start) << ": expected \"" << prefix << "\", got \"" << error.what() << "\"";
+                    << where(start) << ": expected \"" << prefix << "\", got \"" << error.what()
+                    << "\"";
             }
             return;
         }
@@ -185,7 +199,8 @@ private:
 
     void query(std::size_t start, bool with_types) {
         const std::string sql = takeSql("----");
-        if (next_ < lines_.size() && lines_[next_] == "----") ++next_;
+        if (next_ < lines_.size() && lines_[next_] == "----")
+            ++next_;
         const auto expected = takeRows();
         try {
             const auto actual = execute(sql, with_types, nullptr);
@@ -218,11 +233,12 @@ TEST_P(Corpus, RunsAsExpected) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()),
-                         [](const auto& info) {
-                             std::string name = info.param.stem().string();
-                             for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()), [](const auto& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 }  // namespace

@@ -15,16 +15,22 @@
 
 namespace korva::sql::testing {
 
-inline CatalogColumn number(std::string name) { return {std::move(name), DataType::Number, 0, false, ""}; }
-inline CatalogColumn text(std::string name, int length) { return {std::move(name), DataType::Text, length, false, ""}; }
-inline CatalogColumn date(std::string name) { return {std::move(name), DataType::Date, 0, false, ""}; }
+inline CatalogColumn number(std::string name) {
+    return {std::move(name), DataType::Number, 0, false, ""};
+}
+inline CatalogColumn text(std::string name, int length) {
+    return {std::move(name), DataType::Text, length, false, ""};
+}
+inline CatalogColumn date(std::string name) {
+    return {std::move(name), DataType::Date, 0, false, ""};
+}
 inline CatalogColumn withDefault(CatalogColumn column, std::string default_sql) {
     column.default_sql = std::move(default_sql);
     return column;
 }
 
 class FakeCatalog : public Catalog {
-public:
+  public:
     FakeCatalog() {
         addTable("SYS", "DUAL", {text("DUMMY", 1)});
         addTable("KORVA_MAT", "REQUISICAO",
@@ -43,15 +49,16 @@ public:
         addTable("KORVA_MAT", "MATERIAL",
                  {number("CODIGO_MATERIAL"), text("NOME", 60), text("CODIGO_UNIDADE_MEDIDA", 6)});
         addTable("KORVA_MAT", "TIPO_MOVIMENTACAO",
-                 {number("CODIGO_TIPO_MOVIMENTACAO"), text("DESCRICAO", 40), text("CLASSIFICACAO", 1),
-                  number("REQUER_OBJETO_CUSTO")});
+                 {number("CODIGO_TIPO_MOVIMENTACAO"), text("DESCRICAO", 40),
+                  text("CLASSIFICACAO", 1), number("REQUER_OBJETO_CUSTO")});
         addTable("KORVA_MAT", "PARAMETRO_MATERIAIS",
                  {number("CODIGO_EMPRESA"), number("CANCELAR_REQUISICAO_AUTOMATIC"),
                   number("DIAS_REQUISICAO")});
         addTable("KORVA_MAT", "ALMOXARIFADO",
                  {number("CODIGO_ALMOXARIFADO"), text("NOME", 40), number("CODIGO_EMPRESA")});
         addTable("KORVA_FIN", "CLIENTE", {number("CODIGO_CLIENTE"), text("RAZAO_SOCIAL", 60)});
-        addTable("KORVA_GER", "OBJETO_CUSTO", {number("CODIGO_OBJETO_CUSTO"), text("DESCRICAO", 60)});
+        addTable("KORVA_GER", "OBJETO_CUSTO",
+                 {number("CODIGO_OBJETO_CUSTO"), text("DESCRICAO", 60)});
         addSequence("KORVA_MAT", "SQ_ID_REQUISICAO");
         addSequence("KORVA_MAT", "SQ_NUMERO_REQUISICAO");
         addRoutine("KORVA_MAT.CUSTO_MEDIO", 3, engine::ColumnType::Number);
@@ -60,7 +67,8 @@ public:
     }
 
     void addTable(std::string schema, std::string name, std::vector<CatalogColumn> columns) {
-        relations_.push_back(CatalogRelation{std::move(schema), std::move(name), false, std::move(columns)});
+        relations_.push_back(
+            CatalogRelation{std::move(schema), std::move(name), false, std::move(columns)});
     }
     void addSequence(std::string schema, std::string name) {
         sequences_.push_back(CatalogSequence{std::move(schema), std::move(name)});
@@ -81,7 +89,8 @@ public:
              schema ? std::vector<std::string_view>{*schema}
                     : std::vector<std::string_view>{current_schema_, "SYS"}) {
             for (const auto& relation : relations_) {
-                if (relation.schema == candidate_schema && relation.name == name) return &relation;
+                if (relation.schema == candidate_schema && relation.name == name)
+                    return &relation;
             }
         }
         return nullptr;
@@ -90,7 +99,8 @@ public:
                                         std::string_view name) const override {
         const std::string_view wanted_schema = schema ? *schema : std::string_view(current_schema_);
         for (const auto& sequence : sequences_) {
-            if (sequence.schema == wanted_schema && sequence.name == name) return &sequence;
+            if (sequence.schema == wanted_schema && sequence.name == name)
+                return &sequence;
         }
         return nullptr;
     }
@@ -100,7 +110,7 @@ public:
     }
     std::string currentSchema() const override { return current_schema_; }
 
-private:
+  private:
     std::string current_schema_ = "KORVA_MAT";
     std::deque<CatalogRelation> relations_;  // deque: pointers handed out stay valid
     std::vector<CatalogSequence> sequences_;

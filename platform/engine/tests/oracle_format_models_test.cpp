@@ -122,7 +122,7 @@ TEST_F(NumberFormatTest, ToNumberWithAndWithoutModel) {
 
 // 2024-03-05 was a Tuesday, in the tenth week of the year.
 class DateFormatTest : public OracleFunctionTest {
-protected:
+  protected:
     void SetUp() override {
         OracleFunctionTest::SetUp();
         ASSERT_EQ(sqlite3_exec(db_,
@@ -171,12 +171,10 @@ TEST_F(DateFormatTest, ToCharPortugueseNamesFollowTheModelCase) {
         {"ora_to_char_date(d, '\"Dia\" DD \"de\" fmMonth \"de\" YYYY') FROM moment",
          text("Dia 05 de Março de 2024")},
         {"ora_to_char_date(d, 'DD-MON-YY') FROM moment", text("05-MAR-24")},
-        {"ora_to_char_date(ora_to_date('03/03/2024', 'DD/MM/YYYY'), 'D FMDAY')",
-         text("1 DOMINGO")},
+        {"ora_to_char_date(ora_to_date('03/03/2024', 'DD/MM/YYYY'), 'D FMDAY')", text("1 DOMINGO")},
         {"ora_to_char_date(ora_to_date('09/03/2024', 'DD/MM/YYYY'), 'FMDay Dy')",
          text("Sábado Sáb")},
-        {"ora_to_char_date(ora_to_date('01/02/2024', 'DD/MM/YYYY'), 'MONTH|')",
-         text("FEVEREIRO|")},
+        {"ora_to_char_date(ora_to_date('01/02/2024', 'DD/MM/YYYY'), 'MONTH|')", text("FEVEREIRO|")},
     });
 }
 
@@ -190,7 +188,6 @@ TEST_F(DateFormatTest, ToCharRejectsUnknownElements) {
     });
 }
 
-
 TEST_F(DateFormatTest, ToDateIsLenientAsOracle) {
     expectAll({
         {ORACLE_DATE_TEXT("ora_to_date('31/12/2024', 'DD-MM-YYYY')"), text("31/12/2024 00:00:00")},
@@ -198,13 +195,16 @@ TEST_F(DateFormatTest, ToDateIsLenientAsOracle) {
         {ORACLE_DATE_TEXT("ora_to_date('1/3/2024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
         {ORACLE_DATE_TEXT("ora_to_date('01032024', 'DDMMYYYY')"), text("01/03/2024 00:00:00")},
         {ORACLE_DATE_TEXT("ora_to_date('01032024', 'DD/MM/YYYY')"), text("01/03/2024 00:00:00")},
-        {ORACLE_DATE_TEXT("ora_to_date('  29/02/2024  ', 'DD/MM/YYYY')"), text("29/02/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('  29/02/2024  ', 'DD/MM/YYYY')"),
+         text("29/02/2024 00:00:00")},
         {ORACLE_DATE_TEXT("ora_to_date('2024-03-05 14:07', 'YYYY-MM-DD HH24:MI:SS')"),
          text("05/03/2024 14:07:00")},
         {ORACLE_DATE_TEXT("ora_to_date('05 de março de 2024', 'DD \"de\" MONTH \"de\" YYYY')"),
          text("05/03/2024 00:00:00")},
-        {ORACLE_DATE_TEXT("ora_to_date('05-Mar-2024', 'DD-MON-YYYY')"), text("05/03/2024 00:00:00")},
-        {ORACLE_DATE_TEXT("ora_to_date('05-FEVEREIRO-2024', 'DD-MON-YYYY')"), text("05/02/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05-Mar-2024', 'DD-MON-YYYY')"),
+         text("05/03/2024 00:00:00")},
+        {ORACLE_DATE_TEXT("ora_to_date('05-FEVEREIRO-2024', 'DD-MON-YYYY')"),
+         text("05/02/2024 00:00:00")},
         {ORACLE_DATE_TEXT("ora_to_date('terça-feira, 05/03/2024', 'DAY, DD/MM/YYYY')"),
          text("05/03/2024 00:00:00")},
         {ORACLE_DATE_TEXT("ora_to_date('05/03/24', 'DD/MM/RR')"), text("05/03/2024 00:00:00")},
@@ -237,7 +237,7 @@ TEST_F(DateFormatTest, ToDateWithoutModelUsesTheDefaultFormat) {
 
 // The process default changes TO_CHAR(date) and TO_DATE(text) without a model.
 class DefaultDateFormatTest : public DateFormatTest {
-protected:
+  protected:
     void TearDown() override {
         setDefaultDateFormat("DD/MM/YYYY");
         DateFormatTest::TearDown();

@@ -24,7 +24,7 @@ struct SqlValue {
     Kind kind = Kind::Null;
     std::int64_t integer = 0;  // Integer; the ORA number for Error
     double real = 0.0;
-    std::string text;          // Text; the whole message for Error
+    std::string text;  // Text; the whole message for Error
 
     static SqlValue null() { return {}; }
     static SqlValue integerValue(std::int64_t value) { return {Kind::Integer, value, 0.0, {}}; }
@@ -34,26 +34,40 @@ struct SqlValue {
 
     std::string describe() const {
         switch (kind) {
-            case Kind::Null: return "NULL";
-            case Kind::Integer: return "INTEGER " + std::to_string(integer);
+            case Kind::Null:
+                return "NULL";
+            case Kind::Integer:
+                return "INTEGER " + std::to_string(integer);
             case Kind::Real: {
                 char buffer[40];
                 std::snprintf(buffer, sizeof buffer, "REAL %.17g", real);
                 return buffer;
             }
-            case Kind::Text: return "TEXT '" + text + "'";
-            case Kind::Error: return "ERROR " + std::to_string(integer) + " " + text;
+            case Kind::Text:
+                return "TEXT '" + text + "'";
+            case Kind::Error:
+                return "ERROR " + std::to_string(integer) + " " + text;
         }
         return "?";
     }
 };
 
 // Short names for the expectation tables.
-inline SqlValue null() { return SqlValue::null(); }
-inline SqlValue integer(std::int64_t value) { return SqlValue::integerValue(value); }
-inline SqlValue real(double value) { return SqlValue::realValue(value); }
-inline SqlValue text(std::string value) { return SqlValue::textValue(std::move(value)); }
-inline SqlValue oraError(int code) { return SqlValue::error(code); }
+inline SqlValue null() {
+    return SqlValue::null();
+}
+inline SqlValue integer(std::int64_t value) {
+    return SqlValue::integerValue(value);
+}
+inline SqlValue real(double value) {
+    return SqlValue::realValue(value);
+}
+inline SqlValue text(std::string value) {
+    return SqlValue::textValue(std::move(value));
+}
+inline SqlValue oraError(int code) {
+    return SqlValue::error(code);
+}
 
 struct ExpressionCase {
     const char* expression;
@@ -61,7 +75,7 @@ struct ExpressionCase {
 };
 
 class OracleFunctionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
         registerOracleFunctions(db_);

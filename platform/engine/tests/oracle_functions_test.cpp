@@ -243,26 +243,16 @@ TEST_F(OracleArithmeticTest, ImplicitNumberConversion) {
 
 TEST_F(OracleArithmeticTest, TruncAndRoundToDecimalPlaces) {
     expectAll({
-        {"ora_trunc_num(15.79)", integer(15)},
-        {"ora_trunc_num(-15.79)", integer(-15)},
-        {"ora_trunc_num(15.79, 1)", real(15.7)},
-        {"ora_trunc_num(1234, -2)", integer(1200)},
-        {"ora_trunc_num(1299.9, -2)", integer(1200)},
-        {"ora_trunc_num(0.29, 5)", real(0.29)},
-        {"ora_round_num(15.5)", integer(16)},
-        {"ora_round_num(-15.5)", integer(-16)},
-        {"ora_round_num(2.675, 2)", real(2.68)},
-        {"ora_round_num(1.005, 2)", real(1.01)},
-        {"ora_round_num(1250, -2)", integer(1300)},
-        {"ora_round_num(-1250, -2)", integer(-1300)},
-        {"ora_round_num(49, -2)", integer(0)},
-        {"ora_round_num(50, -2)", integer(100)},
-        {"ora_round_num(999.96, 1)", integer(1000)},
-        {"ora_round_num(0.0004, 3)", integer(0)},
-        {"ora_round_num(5, 2)", integer(5)},
-        {"ora_round_num(15.79, 1.9)", real(15.8)},
-        {"ora_round_num(NULL, 1)", null()},
-        {"ora_trunc_num(1.5, NULL)", null()},
+        {"ora_trunc_num(15.79)", integer(15)},        {"ora_trunc_num(-15.79)", integer(-15)},
+        {"ora_trunc_num(15.79, 1)", real(15.7)},      {"ora_trunc_num(1234, -2)", integer(1200)},
+        {"ora_trunc_num(1299.9, -2)", integer(1200)}, {"ora_trunc_num(0.29, 5)", real(0.29)},
+        {"ora_round_num(15.5)", integer(16)},         {"ora_round_num(-15.5)", integer(-16)},
+        {"ora_round_num(2.675, 2)", real(2.68)},      {"ora_round_num(1.005, 2)", real(1.01)},
+        {"ora_round_num(1250, -2)", integer(1300)},   {"ora_round_num(-1250, -2)", integer(-1300)},
+        {"ora_round_num(49, -2)", integer(0)},        {"ora_round_num(50, -2)", integer(100)},
+        {"ora_round_num(999.96, 1)", integer(1000)},  {"ora_round_num(0.0004, 3)", integer(0)},
+        {"ora_round_num(5, 2)", integer(5)},          {"ora_round_num(15.79, 1.9)", real(15.8)},
+        {"ora_round_num(NULL, 1)", null()},           {"ora_trunc_num(1.5, NULL)", null()},
     });
 }
 

@@ -37,16 +37,17 @@ void averageCostFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 class TranslatorSqliteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
         engine::sqlite::registerOracleFunctions(db_);
         const int flags = SQLITE_UTF8;
-        sqlite3_create_function_v2(db_, "ora_user", 0, flags, nullptr, userFunction, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "ora_nextval", 1, flags, &sequences_, nextvalFunction, nullptr,
+        sqlite3_create_function_v2(db_, "ora_user", 0, flags, nullptr, userFunction, nullptr,
                                    nullptr, nullptr);
-        sqlite3_create_function_v2(db_, "KORVA_MAT.CUSTO_MEDIO", 3, flags, nullptr, averageCostFunction,
+        sqlite3_create_function_v2(db_, "ora_nextval", 1, flags, &sequences_, nextvalFunction,
                                    nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "KORVA_MAT.CUSTO_MEDIO", 3, flags, nullptr,
+                                   averageCostFunction, nullptr, nullptr, nullptr);
         exec("PRAGMA case_sensitive_like = ON");
         for (const CatalogRelation& relation : catalog_.relations()) {
             std::string ddl = "CREATE TABLE \"" + relation.backendName() + "\" (";
@@ -68,13 +69,17 @@ protected:
                  "insert into korva_mat.material values (2, 'porca', 'UN')",
                  "insert into korva_mat.material values (3, '', 'KG')",
                  "insert into korva_ger.objeto_custo values (100, 'Manutenção')",
-                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, solicitante, atendida, "
+                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
+                 "solicitante, atendida, "
                  "tipo_requisicao, codigo_cliente, codigo_tipo_movimentacao, codigo_empresa) "
                  "values (2025, 1, 45658, 'ANA', 1, 'A', 7, 10, 1)",
-                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, solicitante, atendida, "
-                 "tipo_requisicao, codigo_cliente, codigo_tipo_movimentacao, codigo_empresa, data_cancelamento) "
+                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
+                 "solicitante, atendida, "
+                 "tipo_requisicao, codigo_cliente, codigo_tipo_movimentacao, codigo_empresa, "
+                 "data_cancelamento) "
                  "values (2025, 2, 45660, 'BETO', 0, 'A', null, 20, 1, 45670)",
-                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, solicitante, atendida, "
+                 "insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
+                 "solicitante, atendida, "
                  "tipo_requisicao, codigo_tipo_movimentacao, codigo_empresa) "
                  "values (2025, 3, null, 'ANA', null, 'A', 99, 1)",
                  "insert into korva_mat.item_requisicao values (2025, 1, 1, 5, 2, 0, 100)",
@@ -88,21 +93,27 @@ protected:
 
     void exec(const std::string& sql) {
         char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error << "\n" << sql;
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << error << "\n"
+            << sql;
     }
 
     static std::string text(sqlite3_stmt* statement, int column) {
         switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_NULL: return "NULL";
-        case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(statement, column));
-        case SQLITE_FLOAT: {
-            const double value = sqlite3_column_double(statement, column);
-            if (value == std::floor(value)) return std::to_string(static_cast<long long>(value));
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%g", value);
-            return buffer;
-        }
-        default: return reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            case SQLITE_NULL:
+                return "NULL";
+            case SQLITE_INTEGER:
+                return std::to_string(sqlite3_column_int64(statement, column));
+            case SQLITE_FLOAT: {
+                const double value = sqlite3_column_double(statement, column);
+                if (value == std::floor(value))
+                    return std::to_string(static_cast<long long>(value));
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%g", value);
+                return buffer;
+            }
+            default:
+                return reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         }
     }
 
@@ -111,13 +122,15 @@ protected:
     Rows run(const std::string& oracle, const std::map<std::string, std::string>& parameters = {}) {
         const auto translation = translator_.translate(oracle);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, translation->backend.sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, translation->backend.sql.c_str(), -1, &statement, nullptr) !=
+            SQLITE_OK) {
             ADD_FAILURE() << sqlite3_errmsg(db_) << "\n" << translation->backend.sql;
             return {};
         }
         for (std::size_t index = 0; index < translation->backend.parameters.size(); ++index) {
             const std::string& value = parameters.at(translation->backend.parameters[index]);
-            sqlite3_bind_text(statement, static_cast<int>(index + 1), value.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, static_cast<int>(index + 1), value.c_str(), -1,
+                              SQLITE_TRANSIENT);
         }
         Rows rows;
         int step = SQLITE_ROW;
@@ -130,7 +143,8 @@ protected:
         }
         const std::string error = step == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
         sqlite3_finalize(statement);
-        if (!error.empty()) throw std::runtime_error(error);
+        if (!error.empty())
+            throw std::runtime_error(error);
         return rows;
     }
 
@@ -148,13 +162,18 @@ struct QueryCase {
 
 TEST_F(TranslatorSqliteTest, QueriesReturnOracleRows) {
     const std::vector<QueryCase> cases = {
-        {"empty string is NULL", "select count(*) from korva_mat.material where nome = '' or nome is null", {{"1"}}},
-        {"nvl replaces the empty string", "select nvl(m.nome, '-') from korva_mat.material m order by 1",
+        {"empty string is NULL",
+         "select count(*) from korva_mat.material where nome = '' or nome is null",
+         {{"1"}}},
+        {"nvl replaces the empty string",
+         "select nvl(m.nome, '-') from korva_mat.material m order by 1",
          {{"-"}, {"Parafuso"}, {"porca"}}},
-        {"concat ignores NULL and writes numbers as Oracle", "select 'a' || null || 1.5 || '' || .5 from dual",
+        {"concat ignores NULL and writes numbers as Oracle",
+         "select 'a' || null || 1.5 || '' || .5 from dual",
          {{"a1.5.5"}}},
         {"decode matches NULL with NULL",
-         "select r.numero_requisicao, decode(r.atendida, 1, 'Sim', null, 'Nulo', 'Não') from korva_mat.requisicao r "
+         "select r.numero_requisicao, decode(r.atendida, 1, 'Sim', null, 'Nulo', 'Não') from "
+         "korva_mat.requisicao r "
          "order by 1",
          {{"1", "Sim"}, {"2", "Não"}, {"3", "Nulo"}}},
         {"numeric text equals a number", "select count(*) from dual where '10' = 10", {{"1"}}},
@@ -162,48 +181,65 @@ TEST_F(TranslatorSqliteTest, QueriesReturnOracleRows) {
         {"outer join keeps rows without a partner and filters the optional side",
          "select r.numero_requisicao, t.descricao, c.razao_social from korva_mat.requisicao r, "
          "korva_mat.tipo_movimentacao t, korva_fin.cliente c where t.codigo_tipo_movimentacao(+) = "
-         "r.codigo_tipo_movimentacao and t.classificacao(+) = 'R' and c.codigo_cliente(+) = r.codigo_cliente "
+         "r.codigo_tipo_movimentacao and t.classificacao(+) = 'R' and c.codigo_cliente(+) = "
+         "r.codigo_cliente "
          "order by r.numero_requisicao",
          {{"1", "Consumo", "Cliente Sete"}, {"2", "NULL", "NULL"}, {"3", "NULL", "NULL"}}},
         {"items with and without a cost object",
-         "select i.codigo_material, m.nome, o.descricao from korva_mat.item_requisicao i, korva_mat.material m, "
+         "select i.codigo_material, m.nome, o.descricao from korva_mat.item_requisicao i, "
+         "korva_mat.material m, "
          "korva_ger.objeto_custo o where i.codigo_material = m.codigo_material and "
          "i.codigo_objeto_custo = o.codigo_objeto_custo (+) and i.numero_requisicao = 1 order by 1",
          {{"1", "Parafuso", "Manutenção"}, {"2", "porca", "NULL"}}},
         {"outer join to constants only keeps every row once",
-         "select r.numero_requisicao, t.descricao from korva_mat.requisicao r, korva_mat.tipo_movimentacao t "
+         "select r.numero_requisicao, t.descricao from korva_mat.requisicao r, "
+         "korva_mat.tipo_movimentacao t "
          "where t.classificacao(+) = 'X' order by 1",
          {{"1", "NULL"}, {"2", "NULL"}, {"3", "NULL"}}},
-        {"ANSI left join", "select r.numero_requisicao, c.razao_social from korva_mat.requisicao r "
+        {"ANSI left join",
+         "select r.numero_requisicao, c.razao_social from korva_mat.requisicao r "
          "left join korva_fin.cliente c on c.codigo_cliente = r.codigo_cliente order by 1",
          {{"1", "Cliente Sete"}, {"2", "NULL"}, {"3", "NULL"}}},
         {"first row of a scalar subquery",
-         "select (select m.nome from korva_mat.material m where m.codigo_material > 1 and rownum = 1) from dual",
+         "select (select m.nome from korva_mat.material m where m.codigo_material > 1 and rownum = "
+         "1) from dual",
          {{"porca"}}},
-        {"NULLs last ascending", "select r.numero_requisicao from korva_mat.requisicao r order by r.data",
+        {"NULLs last ascending",
+         "select r.numero_requisicao from korva_mat.requisicao r order by r.data",
          {{"1"}, {"2"}, {"3"}}},
-        {"NULLs first descending", "select r.numero_requisicao from korva_mat.requisicao r order by r.data desc",
+        {"NULLs first descending",
+         "select r.numero_requisicao from korva_mat.requisicao r order by r.data desc",
          {{"3"}, {"2"}, {"1"}}},
-        {"like is case-sensitive", "select m.codigo_material from korva_mat.material m where m.nome like 'P%'",
+        {"like is case-sensitive",
+         "select m.codigo_material from korva_mat.material m where m.nome like 'P%'",
          {{"1"}}},
-        {"rownum limits", "select count(*) from (select 1 from korva_mat.material where rownum <= 2)", {{"2"}}},
+        {"rownum limits",
+         "select count(*) from (select 1 from korva_mat.material where rownum <= 2)",
+         {{"2"}}},
         {"date arithmetic and formatting",
-         "select to_char(r.data + 1, 'DD/MM/YYYY'), r.data_cancelamento - r.data from korva_mat.requisicao r "
+         "select to_char(r.data + 1, 'DD/MM/YYYY'), r.data_cancelamento - r.data from "
+         "korva_mat.requisicao r "
          "where r.numero_requisicao = 2",
          {{"04/01/2025", "10"}}},
         {"requisition number as displayed",
-         "select r.ano_requisicao || ' / ' || to_char(numero_requisicao, '000000000') from korva_mat.requisicao r "
+         "select r.ano_requisicao || ' / ' || to_char(numero_requisicao, '000000000') from "
+         "korva_mat.requisicao r "
          "where r.numero_requisicao = 1",
          {{"2025 /  000000001"}}},
         {"cost of a requisition; NULL without items",
-         "select r.numero_requisicao, (select sum(i.quantidade_requisitada * korva_mat.custo_medio(i.codigo_material, "
-         "r.data, r.codigo_empresa)) from korva_mat.item_requisicao i where i.ano_requisicao = r.ano_requisicao and "
-         "i.numero_requisicao = r.numero_requisicao) custo_total from korva_mat.requisicao r order by 1",
+         "select r.numero_requisicao, (select sum(i.quantidade_requisitada * "
+         "korva_mat.custo_medio(i.codigo_material, "
+         "r.data, r.codigo_empresa)) from korva_mat.item_requisicao i where i.ano_requisicao = "
+         "r.ano_requisicao and "
+         "i.numero_requisicao = r.numero_requisicao) custo_total from korva_mat.requisicao r order "
+         "by 1",
          {{"1", "80"}, {"2", "30"}, {"3", "NULL"}}},
-        {"defaults filled on insert", "select r.id_requisicao, r.usuario_criacao from korva_mat.requisicao r order by 1",
+        {"defaults filled on insert",
+         "select r.id_requisicao, r.usuario_criacao from korva_mat.requisicao r order by 1",
          {{"1", "ANA"}, {"2", "ANA"}, {"3", "ANA"}}},
         {"union removes duplicates and orders by output name",
-         "select solicitante from korva_mat.requisicao union select 'ANA' from dual order by solicitante desc",
+         "select solicitante from korva_mat.requisicao union select 'ANA' from dual order by "
+         "solicitante desc",
          {{"BETO"}, {"ANA"}}},
     };
     for (const auto& row : cases) {
@@ -223,29 +259,41 @@ TEST_F(TranslatorSqliteTest, RequisitionListStatement) {
         "DECODE(ATENDIDA,1,DECODE(R.DATA_CANCELAMENTO,null,'Sim','Cancelada'),'Não') \"ATENDIDA\", "
         "C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, T.DESCRICAO DESCRICAO_TIPO_MOVIMENTACAO, "
         "NVL(T.REQUER_OBJETO_CUSTO,0) REQUER_OBJETO_CUSTO, '      ' NOME_FUNCIONARIO, "
-        "CASE NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) WHEN 0 THEN NULL WHEN 1 THEN R.DATA + P.DIAS_REQUISICAO END DATA_EXPIRACAO "
-        "FROM KORVA_MAT.REQUISICAO R, KORVA_MAT.PARAMETRO_MATERIAIS P, KORVA_FIN.CLIENTE C, KORVA_MAT.TIPO_MOVIMENTACAO T "
+        "CASE NVL(P.CANCELAR_REQUISICAO_AUTOMATIC,0) WHEN 0 THEN NULL WHEN 1 THEN R.DATA + "
+        "P.DIAS_REQUISICAO END DATA_EXPIRACAO "
+        "FROM KORVA_MAT.REQUISICAO R, KORVA_MAT.PARAMETRO_MATERIAIS P, KORVA_FIN.CLIENTE C, "
+        "KORVA_MAT.TIPO_MOVIMENTACAO T "
         "WHERE P.CODIGO_EMPRESA = R.CODIGO_EMPRESA AND C.CODIGO_CLIENTE(+) = R.CODIGO_CLIENTE "
-        "AND T.CODIGO_TIPO_MOVIMENTACAO(+) = R.CODIGO_TIPO_MOVIMENTACAO AND R.TIPO_REQUISICAO = 'A' "
+        "AND T.CODIGO_TIPO_MOVIMENTACAO(+) = R.CODIGO_TIPO_MOVIMENTACAO AND R.TIPO_REQUISICAO = "
+        "'A' "
         "AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-        "AND r.codigo_tipo_movimentacao = DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO) ";
+        "AND r.codigo_tipo_movimentacao = "
+        "DECODE(:CODIGO_TIPO_MOVIMENTACAO,'0',r.codigo_tipo_movimentacao,:CODIGO_TIPO_MOVIMENTACAO)"
+        " ";
     const std::string statement =
         branch_columns +
-        "AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA) AND R.DATA_CANCELAMENTO IS NULL "
+        "AND NVL(R.ATENDIDA,0) = DECODE(:ATENDIDA,2,NVL(R.ATENDIDA,0),:ATENDIDA) AND "
+        "R.DATA_CANCELAMENTO IS NULL "
         "AND :ATENDIDA IN (0,1,2) UNION " +
-        branch_columns + "AND R.DATA_CANCELAMENTO IS NOT NULL AND :CANCELADA = 1 UNION " + branch_columns +
-        "AND R.DATA_CANCELAMENTO IS NOT NULL AND :EXPIRADA = 1 AND R.DATA + P.DIAS_REQUISICAO < SYSDATE "
+        branch_columns + "AND R.DATA_CANCELAMENTO IS NOT NULL AND :CANCELADA = 1 UNION " +
+        branch_columns +
+        "AND R.DATA_CANCELAMENTO IS NOT NULL AND :EXPIRADA = 1 AND R.DATA + P.DIAS_REQUISICAO < "
+        "SYSDATE "
         "ORDER BY DATA DESC, NUMERO_REQUISICAO, ANO_REQUISICAO";
     struct ListCase {
         const char* name;
         std::map<std::string, std::string> parameters;
         Rows expected;
     };
-    const Row first = {"2025", "1", "45658", "ANA", "Sim", "Cliente Sete", "Consumo", "1", "      ", "45688"};
-    const Row second = {"2025", "2", "45660", "BETO", "Não", "NULL", "Transferência", "0", "      ", "45690"};
+    const Row first = {"2025",         "1",       "45658", "ANA",    "Sim",
+                       "Cliente Sete", "Consumo", "1",     "      ", "45688"};
+    const Row second = {"2025",          "2", "45660",  "BETO", "Não", "NULL",
+                        "Transferência", "0", "      ", "45690"};
     const std::map<std::string, std::string> base = {
-        {"DATA_INICIAL", "45000"}, {"DATA_FINAL", "46000"}, {"CODIGO_EMPRESA", "1"},
-        {"CODIGO_TIPO_MOVIMENTACAO", "0"}, {"ATENDIDA", "2"}, {"CANCELADA", "0"}, {"EXPIRADA", "0"}};
+        {"DATA_INICIAL", "45000"}, {"DATA_FINAL", "46000"},
+        {"CODIGO_EMPRESA", "1"},   {"CODIGO_TIPO_MOVIMENTACAO", "0"},
+        {"ATENDIDA", "2"},         {"CANCELADA", "0"},
+        {"EXPIRADA", "0"}};
     auto with = [&base](std::map<std::string, std::string> changes) {
         auto parameters = base;
         for (auto& [name, value] : changes) parameters[name] = value;
@@ -256,8 +304,11 @@ TEST_F(TranslatorSqliteTest, RequisitionListStatement) {
         {"only not attended", with({{"ATENDIDA", "0"}}), {}},
         {"cancelled only", with({{"ATENDIDA", "3"}, {"CANCELADA", "1"}}), {second}},
         {"everything, the cancelled one listed once",
-         with({{"CANCELADA", "1"}, {"EXPIRADA", "1"}}), {second, first}},
-        {"one movement type", with({{"CODIGO_TIPO_MOVIMENTACAO", "20"}, {"CANCELADA", "1"}}), {second}},
+         with({{"CANCELADA", "1"}, {"EXPIRADA", "1"}}),
+         {second, first}},
+        {"one movement type",
+         with({{"CODIGO_TIPO_MOVIMENTACAO", "20"}, {"CANCELADA", "1"}}),
+         {second}},
         {"another company", with({{"CODIGO_EMPRESA", "2"}}), {}},
     };
     for (const auto& row : cases) {
@@ -272,8 +323,10 @@ TEST_F(TranslatorSqliteTest, RequisitionListStatement) {
 
 TEST_F(TranslatorSqliteTest, InsertFromAQueryTakesTheDefaults) {
     run("insert into korva_mat.requisicao (ano_requisicao, numero_requisicao, solicitante) "
-        "select 2026, i.codigo_material + 10, 'DUDA' from korva_mat.item_requisicao i where i.numero_requisicao = 1");
-    EXPECT_EQ(run("select numero_requisicao, id_requisicao, usuario_criacao, nvl2(data_criacao, 'sim', 'não') "
+        "select 2026, i.codigo_material + 10, 'DUDA' from korva_mat.item_requisicao i where "
+        "i.numero_requisicao = 1");
+    EXPECT_EQ(run("select numero_requisicao, id_requisicao, usuario_criacao, nvl2(data_criacao, "
+                  "'sim', 'não') "
                   "from korva_mat.requisicao where ano_requisicao = 2026 order by 1"),
               (Rows{{"11", "4", "ANA", "sim"}, {"12", "5", "ANA", "sim"}}));
 }
@@ -288,11 +341,15 @@ TEST_F(TranslatorSqliteTest, InvalidNumberTextRaisesOracleError) {
 }
 
 TEST_F(TranslatorSqliteTest, UpdateAndDeleteThroughTheAlias) {
-    run("update korva_mat.requisicao set requisicao.autorizante = :usuario where numero_requisicao = :numero",
+    run("update korva_mat.requisicao set requisicao.autorizante = :usuario where numero_requisicao "
+        "= :numero",
         {{"USUARIO", "CARLA"}, {"NUMERO", "2"}});
-    run("delete korva_mat.item_requisicao i where i.numero_requisicao = :n and i.codigo_material = 1", {{"N", "1"}});
-    EXPECT_EQ(run("select numero_requisicao, nvl(autorizante, '-') from korva_mat.requisicao order by 1"),
-              (Rows{{"1", "-"}, {"2", "CARLA"}, {"3", "-"}}));
+    run("delete korva_mat.item_requisicao i where i.numero_requisicao = :n and i.codigo_material = "
+        "1",
+        {{"N", "1"}});
+    EXPECT_EQ(
+        run("select numero_requisicao, nvl(autorizante, '-') from korva_mat.requisicao order by 1"),
+        (Rows{{"1", "-"}, {"2", "CARLA"}, {"3", "-"}}));
     EXPECT_EQ(run("select count(*) from korva_mat.item_requisicao"), (Rows{{"2"}}));
 }
 

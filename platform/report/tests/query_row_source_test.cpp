@@ -22,10 +22,11 @@ TEST(QueryRowSourceKinds, EachFieldClassMapsToAReportKind) {
     const struct {
         FieldClass field_class;
         FieldKind kind;
-    } cases[] = {{FieldClass::String, FieldKind::Text},     {FieldClass::Memo, FieldKind::Text},
-                 {FieldClass::Blob, FieldKind::Text},       {FieldClass::Integer, FieldKind::Integer},
-                 {FieldClass::Float, FieldKind::Float},     {FieldClass::DateTime, FieldKind::DateTime},
-                 {FieldClass::Date, FieldKind::DateTime}};
+    } cases[] = {
+        {FieldClass::String, FieldKind::Text},  {FieldClass::Memo, FieldKind::Text},
+        {FieldClass::Blob, FieldKind::Text},    {FieldClass::Integer, FieldKind::Integer},
+        {FieldClass::Float, FieldKind::Float},  {FieldClass::DateTime, FieldKind::DateTime},
+        {FieldClass::Date, FieldKind::DateTime}};
     for (const auto& item : cases) {
         SCOPED_TRACE(std::string(dataset::className(item.field_class)));
         EXPECT_EQ(fieldKindOf(item.field_class), item.kind);
@@ -35,8 +36,7 @@ TEST(QueryRowSourceKinds, EachFieldClassMapsToAReportKind) {
 class QueryRowSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        query.setSqlText(
-            "SELECT CODIGO, NOME, PRECO, DATA_CADASTRO FROM ITEM ORDER BY CODIGO");
+        query.setSqlText("SELECT CODIGO, NOME, PRECO, DATA_CADASTRO FROM ITEM ORDER BY CODIGO");
         query.open();
     }
 
@@ -72,7 +72,8 @@ TEST_F(QueryRowSourceTest, DisplayTextUsesTheFieldsFormat) {
     query.fieldByName("PRECO").setDisplayFormat("#,##0.00");
     QueryRowSource rows(query);
     rows.first();
-    EXPECT_EQ(rows.displayText("PRECO"), QString::fromStdString(query.fieldByName("PRECO").displayText()));
+    EXPECT_EQ(rows.displayText("PRECO"),
+              QString::fromStdString(query.fieldByName("PRECO").displayText()));
     EXPECT_EQ(rows.displayText("PRECO"), QStringLiteral("1,50"));
 }
 
@@ -104,7 +105,8 @@ TEST_F(QueryRowSourceTest, PrintedToPdfShowsEveryRowAndLeavesTheCurrentRow) {
     const QString text = pdfText(path);
     for (const char* line : {"1 +Parafuso +1,50", "2 +Porca +0,25", "3 +Arruela"}) {
         EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line))))
-            << line << "\n" << text.toStdString();
+            << line << "\n"
+            << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Preço")));
 

@@ -10,8 +10,8 @@
 namespace korva::database {
 
 struct InitOptions {
-    std::string path;                          // the database file, which must not exist
-    std::string admin_user;                    // first user when there is no demo
+    std::string path;        // the database file, which must not exist
+    std::string admin_user;  // first user when there is no demo
     std::string admin_password;
     bool demo = false;
     DemoOptions demo_options;
@@ -21,7 +21,8 @@ struct InitOptions {
 // Where the module reads the role password for a database file: the file name plus ".conf".
 std::string configPathFor(const std::string& database_path);
 
-// Letters and digits, beginning with a letter: the password is a word of SET ROLE ... IDENTIFIED BY.
+// Letters and digits, beginning with a letter: the password is a word of SET ROLE ... IDENTIFIED
+// BY.
 void checkRolePassword(const std::string& password);
 
 // 29 random upper-case letters and digits, the first a letter (libsodium).

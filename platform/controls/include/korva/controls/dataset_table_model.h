@@ -12,9 +12,9 @@
 #include <QColor>
 #include <QString>
 
+#include "korva/controls/data_source_link.h"
 #include "korva/controls/grid_styles.h"
 #include "korva/controls/grid_summary.h"
-#include "korva/controls/data_source_link.h"
 #include "korva/dataset/data_source.h"
 
 namespace korva::dataset {
@@ -35,9 +35,9 @@ struct GridColumn {
           visible(is_visible) {}
 
     QString field;
-    QString title;               // the field's display label when empty
-    int width = 0;               // pixels; 0 leaves the view's default
-    Qt::Alignment alignment{};   // when empty: numbers right, the rest left
+    QString title;              // the field's display label when empty
+    int width = 0;              // pixels; 0 leaves the view's default
+    Qt::Alignment alignment{};  // when empty: numbers right, the rest left
     bool visible = true;
     Qt::Alignment title_alignment{};  // when empty: the view's
     QColor background;                // invalid: the row's

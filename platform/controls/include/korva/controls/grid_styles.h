@@ -17,8 +17,8 @@ struct GridStyles {
     std::optional<i18n::GridStyle> selection;           // the selected row of the focused grid
     std::optional<i18n::GridStyle> inactive_selection;  // the selected row otherwise
     std::optional<i18n::GridStyle> footer;
-    std::optional<i18n::GridStyle> header;              // column titles
-    std::optional<i18n::GridStyle> band_header;         // band titles
+    std::optional<i18n::GridStyle> header;       // column titles
+    std::optional<i18n::GridStyle> band_header;  // band titles
 };
 
 // Throws std::out_of_range for a sheet the repository lacks.

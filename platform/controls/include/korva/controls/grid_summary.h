@@ -22,7 +22,7 @@ struct FooterSummary {
           display_format(std::move(format)),
           field(std::move(summed_field)) {}
 
-    QString column;          // field of the column it is shown under
+    QString column;  // field of the column it is shown under
     SummaryKind kind;
     QString display_format;  // a number mask ("Total:,0"); empty: the plain number
     QString field;           // the field summed; empty: the column's field

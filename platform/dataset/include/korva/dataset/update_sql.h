@@ -55,10 +55,10 @@ class UpdateRun {
         bool old_value;           // :OLD_FIELD, the value before the change
     };
     struct Prepared {
-        bool ready = false;                          // text looked at already
-        std::string keyword;                         // leading keyword; empty: comments only
+        bool ready = false;                            // text looked at already
+        std::string keyword;                           // leading keyword; empty: comments only
         std::unique_ptr<engine::Statement> statement;  // null when nothing is sent
-        std::vector<Binding> bindings;  // parameters naming no field stay unbound
+        std::vector<Binding> bindings;                 // parameters naming no field stay unbound
     };
     Prepared& prepared(UpdateKind kind, const std::vector<std::unique_ptr<Field>>& fields);
 

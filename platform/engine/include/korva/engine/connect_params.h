@@ -11,7 +11,7 @@
 namespace korva::engine {
 
 class ConnectParams {
-public:
+  public:
     ConnectParams() = default;
     // Lines separated by LF or CR LF; blank lines are skipped; a line without '=' is a name
     // with an empty value.
@@ -23,7 +23,7 @@ public:
     const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
     std::string toLines() const;  // NAME=value lines joined by "\r\n"
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> entries_;
 };
 

@@ -20,7 +20,7 @@ class Backend;
 // A named group of database handles, as the host's database layer has them: the process-wide
 // "Default" session and any named ones. A handle belongs to exactly one session.
 class Session {
-public:
+  public:
     static Session& defaultSession();
     // The session with this name, created on first use; "Default" (any case) is the default one.
     static Session& named(std::string_view name);
@@ -28,7 +28,7 @@ public:
     const std::string& name() const { return name_; }
     bool isDefault() const;
 
-private:
+  private:
     explicit Session(std::string name) : name_(std::move(name)) {}
     std::string name_;
 };
@@ -38,12 +38,12 @@ enum class ColumnType { Number, Text, Date, Blob };
 struct ColumnInfo {
     std::string name;  // as Oracle reports it: unquoted names in upper case
     ColumnType type = ColumnType::Text;
-    int size = 0;      // declared length of text columns, 0 when unknown
+    int size = 0;  // declared length of text columns, 0 when unknown
 };
 
 // One prepared statement or block. Prepare once, bind and execute many times.
 class Statement {
-public:
+  public:
     virtual ~Statement() = default;
 
     // Distinct parameter names in order of first appearance, upper-cased, without the colon.
@@ -89,7 +89,7 @@ using PackageState = std::map<std::string, Value, std::less<>>;
 
 // A database handle: one connection to one database, owned by one session.
 class Database {
-public:
+  public:
     // Opens from parameter lines: DRIVER (SQLITE), SERVER NAME (the file), USER NAME, PASSWORD.
     // Throws EngineError (ORA-01017 for a wrong user or password).
     static std::unique_ptr<Database> open(const ConnectParams& params,

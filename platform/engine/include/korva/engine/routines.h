@@ -19,23 +19,23 @@ struct RoutineCall {
 };
 
 struct Routine {
-    std::string name;         // upper case, qualified: "KORVA_MAT.PKG_COTA_CONSUMO.COTA"
+    std::string name;  // upper case, qualified: "KORVA_MAT.PKG_COTA_CONSUMO.COTA"
     int min_args = 0;
     int max_args = 0;
-    bool procedure = false;   // procedures are called from blocks and return nothing
+    bool procedure = false;  // procedures are called from blocks and return nothing
     ColumnType result = ColumnType::Number;
     std::function<Value(RoutineCall&)> body;
 };
 
 // Process-wide registry; the suite's database layer fills it before connections are opened.
 class RoutineRegistry {
-public:
+  public:
     static RoutineRegistry& global();
     void add(Routine routine);  // replaces a routine of the same name
     const Routine* find(std::string_view qualified_name) const;  // case-insensitive
     const std::map<std::string, Routine, std::less<>>& all() const { return routines_; }
 
-private:
+  private:
     std::map<std::string, Routine, std::less<>> routines_;
 };
 

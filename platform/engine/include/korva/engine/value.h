@@ -13,12 +13,12 @@ namespace korva::engine {
 enum class ValueType { Null, Integer, Float, Text, DateTime, Blob };
 
 class Value {
-public:
+  public:
     Value() = default;  // null
 
     static Value integer(std::int64_t v);
     static Value real(double v);
-    static Value text(std::string v);     // "" becomes null
+    static Value text(std::string v);  // "" becomes null
     static Value dateTime(double days);
     static Value blob(std::vector<std::uint8_t> bytes);  // empty becomes null
 
@@ -30,7 +30,8 @@ public:
     // Conversions follow Oracle's implicit rules; a text that is not a number throws ORA-01722.
     std::int64_t toInteger() const;
     double toDouble() const;
-    std::string toText() const;  // numbers in shortest round-trip form, dates as YYYY-MM-DD HH:MM:SS
+    std::string toText()
+        const;  // numbers in shortest round-trip form, dates as YYYY-MM-DD HH:MM:SS
     const std::vector<std::uint8_t>& blobBytes() const;
     // The characters of a text value; empty for others.
     std::string_view textView() const {
@@ -40,7 +41,7 @@ public:
 
     bool operator==(const Value& other) const = default;
 
-private:
+  private:
     struct DateTime {
         double days;
         bool operator==(const DateTime&) const = default;
