@@ -1,18 +1,18 @@
 // What a data-aware control does with an error raised by something the user started in it
 // (typing, leaving, clicking): a silent abort shows nothing, any other error goes to the
-// dialog service, so a window's handler never escapes into Qt's event loop.
+// application's exception handler (exception_guard.h), so a window's handler never escapes
+// into Qt's event loop.
 #pragma once
 
 #include <functional>
+
+#include "korva/controls/exception_guard.h"
 
 class QFocusEvent;
 class QString;
 class QWidget;
 
 namespace korva::controls {
-
-// Runs `action`; false when it failed (the error was shown, or it was a silent abort).
-bool runReported(const std::function<void()>& action);
 
 // Runs `write` when the user leaves `control`; on failure the focus goes back to the control,
 // so the typed text stays there to be corrected.
