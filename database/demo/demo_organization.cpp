@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/demo_insert.h"
+#include "demo/demo_logo.h"
 #include "demo/demo_model.h"
 
 namespace korva::database::demo {
@@ -152,13 +153,15 @@ constexpr Store kStores[] = {
 
 void addCompanies(DemoModel& model) {
     Inserter companies(model.db, "KORVA_FIS.EMPRESA",
-                       {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ"});
+                       {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "LOGOTIPO"});
+    // the head company and its branch share the mark; the food company has its own colours
+    const Value metal_logo = Value::blob(companyLogoBitmap(0x1F4E8C, 0xF2A900));
     companies.add({integer(1), text("Korva Indústria Metalúrgica S.A."), text("Korva Metalúrgica"),
-                   text("12.345.678/0001-90")});
+                   text("12.345.678/0001-90"), metal_logo});
     companies.add({integer(2), text("Korva Indústria Metalúrgica S.A. - Filial Joinville"),
-                   text("Korva Joinville"), text("12.345.678/0002-71")});
+                   text("Korva Joinville"), text("12.345.678/0002-71"), metal_logo});
     companies.add({integer(3), text("Korva Alimentos Ltda."), text("Korva Alimentos"),
-                   text("98.765.432/0001-10")});
+                   text("98.765.432/0001-10"), Value::blob(companyLogoBitmap(0x2E7D32, 0xE53935))});
     Inserter branches(model.db, "KORVA_FIS.FILIAL", {"CODIGO_EMPRESA", "CODIGO_EMPRESA_FILIAL"});
     branches.add({integer(1), integer(2)});
 

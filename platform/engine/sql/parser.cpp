@@ -286,8 +286,10 @@ std::string Parser::passwordWord() {
     if (token.kind == TokenKind::QuotedIdentifier)
         return advance().text;
     // Unquoted passwords keep their case: the source spelling, not the folded name.
-    if (token.kind == TokenKind::Identifier)
-        return sourceText(advance().pos, endOfPreviousToken());
+    if (token.kind == TokenKind::Identifier) {
+        const Token& word = advance();
+        return sourceText(word.pos, word.pos + word.length);
+    }
     fail(kInvalidPassword, "missing or invalid password(s)");
 }
 

@@ -800,6 +800,7 @@ TEST_F(DatabaseTest, SetRoleChecksExistenceGrantAndPassword) {
         {"4 wrong password", "SET ROLE KORVA_USER IDENTIFIED BY senha29", ora::role_password_wrong},
         {"5 no password", "SET ROLE KORVA_USER", ora::role_password_wrong},
         {"6 right password", "SET ROLE KORVA_USER IDENTIFIED BY Senha29", 0},
+        {"7 right password, then a line break", "SET ROLE KORVA_USER IDENTIFIED BY Senha29\n", 0},
     };
     for (const auto& c : after_grant) EXPECT_EQ(errorCode(*joao, c.sql), c.code) << c.row;
     std::string message;

@@ -1,0 +1,50 @@
+#include "demo_database.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "korva/database/init.h"
+#include "korva/database/routines.h"
+
+namespace korva::library::testing {
+
+DemoDatabase& DemoDatabase::instance() {
+    static DemoDatabase database;
+    return database;
+}
+
+DemoDatabase::DemoDatabase() {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("korva_library_test_" + std::to_string(::getpid()) + ".db"))
+                .string();
+    database::InitOptions options;
+    options.path = path_;
+    options.demo = true;
+    options.role_password = kRolePassword;
+    database::initDatabase(options);
+    database::registerRoutines();
+}
+
+DemoDatabase::~DemoDatabase() {
+    std::error_code ignored;  // a leftover temporary file is no reason to fail a test
+    std::filesystem::remove(path_, ignored);
+    std::filesystem::remove(database::configPathFor(path_), ignored);
+}
+
+std::string DemoDatabase::params(const std::string& user, const std::string& password) const {
+    return "DRIVER=SQLITE\nSERVER NAME=" + path_ + "\nUSER NAME=" + user +
+           "\nPASSWORD=" + password + "\n";
+}
+
+Handle DemoDatabase::open(const std::string& user, const std::string& password,
+                          const char* session) const {
+    char error[512];
+    Handle handle(korva_db_open(session, params(user, password).c_str(), error, sizeof error));
+    if (!handle)
+        throw std::runtime_error(error);
+    return handle;
+}
+
+}  // namespace korva::library::testing
