@@ -1,0 +1,21 @@
+// The white tool bar strip across the top of the framework's windows: Panel_ToolBar holding
+// Panel_TopToolBar (a thin white strip), ToolBar1 and Bevel_Panel (the line along its lower
+// edge).
+#pragma once
+
+class QFrame;
+class QToolBar;
+class QVBoxLayout;
+class QWidget;
+
+namespace korva::framework {
+
+struct ToolBarPanel {
+    QFrame* panel = nullptr;  // Panel_ToolBar
+    QToolBar* bar = nullptr;  // ToolBar1
+};
+
+// Adds the strip, `height` pixels high, at the top of `layout` (the window's main layout).
+ToolBarPanel addToolBarPanel(QWidget& window, QVBoxLayout& layout, int height = 37);
+
+}  // namespace korva::framework
