@@ -2,34 +2,37 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "korva/database/init.h"
 #include "korva/engine/admin.h"
 #include "korva/engine/error.h"
+#include "secret_input.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "uso: korva-db create ARQUIVO --admin-user NOME   (senha lida da entrada padrão)\n"
-    "     korva-db user add ARQUIVO NOME              (senha lida da entrada padrão)\n"
-    "     korva-db init ARQUIVO --admin-user NOME     (senha lida da entrada padrão)\n"
+    "uso: korva-db create ARQUIVO --admin-user NOME\n"
+    "     korva-db user add ARQUIVO NOME\n"
+    "     korva-db init ARQUIVO --admin-user NOME\n"
     "     korva-db init ARQUIVO --demo [--scale N] [--workflow]\n"
-    "          [--role-password SENHA]   (senha da função KORVA_USER; gerada quando omitida)\n";
+    "A senha do usuário vem da variável de ambiente KORVA_PASSWORD ou, sem ela, da entrada\n"
+    "padrão; a da função KORVA_USER, de KORVA_ROLE_PASSWORD (gerada quando ausente).\n";
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The first line of standard input, without its line ending; an empty password is refused so a
+// KORVA_PASSWORD, else the first line of standard input; an empty password is refused so a
 // database never gets a user anyone can log in as by pressing Enter.
 std::string readPassword() {
-    std::string password;
-    std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r')
-        password.pop_back();
+    auto from_environment = korva::tools::secretFromEnvironment("KORVA_PASSWORD");
+    const std::string password = from_environment
+                                     ? std::move(*from_environment)
+                                     : korva::tools::readSecretLine(std::cin, "Senha: ");
     if (password.empty())
-        throw UsageError("a senha (lida da entrada padrão) está vazia");
+        throw UsageError("a senha (de KORVA_PASSWORD ou da entrada padrão) está vazia");
     return password;
 }
 
@@ -46,12 +49,13 @@ int parseScale(const std::string& text) {
     return scale;
 }
 
-// init FILE [--admin-user NAME] [--demo] [--scale N] [--workflow] [--role-password P]
+// init FILE [--admin-user NAME] [--demo] [--scale N] [--workflow]
 int runInit(const std::vector<std::string>& args) {
     if (args.size() < 2)
         throw UsageError("informe o arquivo");
     korva::database::InitOptions options;
     options.path = args[1];
+    options.role_password = korva::tools::secretFromEnvironment("KORVA_ROLE_PASSWORD");
     for (std::size_t index = 2; index < args.size(); ++index) {
         const std::string& option = args[index];
         const bool has_value = index + 1 < args.size();
@@ -64,6 +68,8 @@ int runInit(const std::vector<std::string>& args) {
         } else if (option == "--admin-user" && has_value) {
             options.admin_user = args[++index];
         } else if (option == "--role-password" && has_value) {
+            korva::tools::warnSecretOption("korva-db", "--role-password",
+                                           "a variável de ambiente KORVA_ROLE_PASSWORD");
             options.role_password = args[++index];
         } else {
             throw UsageError("opção inválida: " + option);

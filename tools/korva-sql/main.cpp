@@ -2,16 +2,19 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/error_boundary.h"
 #include "korva/database/routines.h"
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
 #include "korva/engine/value_text.h"
+#include "secret_input.h"
 #include "sql/script.h"
 
 namespace {
@@ -19,14 +22,16 @@ namespace {
 using korva::engine::Value;
 
 constexpr const char* kUsage =
-    "uso: korva-sql --db ARQUIVO --user USUARIO --password SENHA [-c SQL]... [-f SCRIPT]\n"
-    "               [--bind NOME=VALOR]...\n"
-    "VALOR: texto, n:123.5 (número) ou d:2025-03-05[ 14:00:00] (data)\n";
+    "uso: korva-sql --db ARQUIVO --user USUARIO [-c SQL]... [-f SCRIPT] [--bind NOME=VALOR]...\n"
+    "VALOR: texto, n:123.5 (número) ou d:2025-03-05[ 14:00:00] (data)\n"
+    "A senha vem da variável de ambiente KORVA_PASSWORD ou, sem ela, da primeira linha da\n"
+    "entrada padrão.\n";
 
 struct Options {
-    std::string db, user, password;
-    std::vector<std::string> commands;  // -c, in order
-    std::string script_path;            // -f
+    std::string db, user;
+    std::optional<std::string> password;  // --password, kept for one release
+    std::vector<std::string> commands;    // -c, in order
+    std::string script_path;              // -f
     std::vector<std::pair<std::string, Value>> bindings;
 };
 
@@ -49,6 +54,9 @@ Options parseOptions(int argc, char** argv) {
             options.user = next();
         } else if (arg == "--password") {
             options.password = next();
+            korva::tools::warnSecretOption("korva-sql", "--password",
+                                           "a variável de ambiente KORVA_PASSWORD ou a entrada "
+                                           "padrão");
         } else if (arg == "-c") {
             options.commands.push_back(next());
         } else if (arg == "-f") {
@@ -111,17 +119,17 @@ void runStatement(korva::engine::Database& db, const std::string& sql, const Opt
     }
 }
 
-}  // namespace
+// KORVA_PASSWORD, else the first line of standard input (before any statements there).
+std::string userPassword(const Options& options) {
+    if (options.password)
+        return *options.password;
+    if (auto from_environment = korva::tools::secretFromEnvironment("KORVA_PASSWORD"))
+        return *from_environment;
+    return korva::tools::readSecretLine(std::cin, "Senha: ");
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    try {
-        options = parseOptions(argc, argv);
-    } catch (const UsageError& error) {
-        std::cerr << "korva-sql: " << error.what() << '\n' << kUsage;
-        return 2;
-    }
-
+int run(const Options& options) {
+    const std::string password = userPassword(options);
     std::vector<korva::sql::ScriptStatement> statements;
     for (const auto& command : options.commands) {
         for (auto& statement : korva::sql::splitScript(command))
@@ -141,21 +149,35 @@ int main(int argc, char** argv) {
     }
 
     korva::database::registerRoutines();
+    korva::engine::ConnectParams params;
+    params.set("DRIVER", "SQLITE");
+    params.set("SERVER NAME", options.db);
+    params.set("USER NAME", options.user);
+    params.set("PASSWORD", password);
+    auto db = korva::engine::Database::open(params);
+    bool printed_before = false;
+    for (const auto& statement : statements)
+        runStatement(*db, statement.text, options, printed_before);
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
     try {
-        korva::engine::ConnectParams params;
-        params.set("DRIVER", "SQLITE");
-        params.set("SERVER NAME", options.db);
-        params.set("USER NAME", options.user);
-        params.set("PASSWORD", options.password);
-        auto db = korva::engine::Database::open(params);
-        bool printed_before = false;
-        for (const auto& statement : statements)
-            runStatement(*db, statement.text, options, printed_before);
+        options = parseOptions(argc, argv);
+    } catch (const UsageError& error) {
+        std::cerr << "korva-sql: " << error.what() << '\n' << kUsage;
+        return 2;
+    }
+    try {
+        return run(options);
+    } catch (...) {
+        // Whatever went wrong, the caller gets one Oracle error line and a failing status.
         std::cout.flush();
-    } catch (const korva::engine::EngineError& error) {
-        std::cout.flush();
-        std::cerr << error.what() << '\n';
+        std::cerr << korva::engine::currentEngineError().what() << '\n';
         return 1;
     }
-    return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end check of the command-line tools: korva-db creates a file and users, korva-sql runs
 # statements from -c, -f and standard input, binds values and reports errors with their code.
+# Passwords travel in the environment or on standard input, never as arguments.
 set -u
 korva_db="$1"
 korva_sql="$2"
@@ -19,9 +20,9 @@ expect_output() {  # name expected actual
 
 db="$work/t.db"
 printf 'segredo\n' | "$korva_db" create "$db" --admin-user chefe || { echo "FAIL create"; exit 1; }
-printf 'outra\n' | "$korva_db" user add "$db" maria || { echo "FAIL user add"; exit 1; }
+KORVA_PASSWORD=outra "$korva_db" user add "$db" maria </dev/null || { echo "FAIL user add"; exit 1; }
 
-sql() { "$korva_sql" --db "$db" --user chefe --password segredo "$@"; }
+sql() { KORVA_PASSWORD=segredo "$korva_sql" --db "$db" --user chefe "$@"; }
 
 expect_output "query from -c" "$(printf 'N,TEXTO\n3.5,"a,b"')" \
     "$(sql -c "SELECT 7/2 N, 'a,b' texto FROM DUAL")"
@@ -50,8 +51,29 @@ status=$?
 expect_output "error on stderr, stops at the first error" "ORA-00942: table or view does not exist" "$err"
 [ "$status" -ne 0 ] || { echo "FAIL exit status after an error was 0"; failures=$((failures + 1)); }
 
-err="$("$korva_sql" --db "$db" --user chefe --password errada -c "SELECT 1 FROM DUAL" 2>&1)"
+err="$(KORVA_PASSWORD=errada "$korva_sql" --db "$db" --user chefe -c "SELECT 1 FROM DUAL" 2>&1)"
 expect_output "wrong password" "ORA-01017: invalid username/password; logon denied" "$err"
+
+expect_output "password on the first line of standard input, then the statements" \
+    "$(printf 'U\nMARIA')" \
+    "$(printf 'outra\nSELECT USER U FROM DUAL;\n' | env -u KORVA_PASSWORD "$korva_sql" --db "$db" --user maria)"
+
+out="$(env -u KORVA_PASSWORD "$korva_sql" --db "$db" --user maria --password outra -c "SELECT 1 N FROM DUAL" 2>"$work/err")"
+expect_output "--password still logs in" "$(printf 'N\n1')" "$out"
+grep -q 'aviso: --password .*KORVA_PASSWORD' "$work/err" \
+    || { echo "FAIL --password without a warning naming KORVA_PASSWORD"; failures=$((failures + 1)); }
+
+# Memory running out in the middle of a statement is still one Oracle error line and a failure.
+err="$( (ulimit -v 300000; sql -c "SELECT REPLACE(RPAD('y', 10000, 'y'), 'y', RPAD('y', 10000, 'y')) X FROM DUAL") 2>&1 >/dev/null)"
+status=$?
+expect_output "out of memory as an Oracle error" "ORA-04030: out of process memory" "$err"
+[ "$status" -eq 1 ] || { echo "FAIL exit status $status when memory ran out"; failures=$((failures + 1)); }
+
+# The role password from the environment lands in the settings file, not on a command line.
+KORVA_PASSWORD=chefe1 KORVA_ROLE_PASSWORD=Papel1 "$korva_db" init "$work/suite.db" --admin-user chefe \
+    >/dev/null </dev/null || { echo "FAIL init with the role password from the environment"; failures=$((failures + 1)); }
+expect_output "role password from KORVA_ROLE_PASSWORD" "KORVA_ROLE_PASSWORD=Papel1" \
+    "$(grep KORVA_ROLE_PASSWORD "$work/suite.db.conf")"
 
 printf 'x\n' | "$korva_db" create "$db" --admin-user outro 2>/dev/null \
     && { echo "FAIL create over an existing file succeeded"; failures=$((failures + 1)); }

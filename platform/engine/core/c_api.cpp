@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <string>
+#include <string_view>
+#include <utility>
 
+#include "core/error_boundary.h"
 #include "korva/engine.h"
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
 #include "korva/engine/handle.h"
-#include "sqlite/error_mapping.h"
 
 struct korva_db {
     std::unique_ptr<korva::engine::Database> database;
@@ -19,7 +19,7 @@ namespace {
 
 using korva::engine::EngineError;
 
-void report(char* err, size_t err_size, const std::string& message) {
+void report(char* err, size_t err_size, std::string_view message) noexcept {
     if (err == nullptr || err_size == 0)
         return;
     const size_t length = std::min(message.size(), err_size - 1);
@@ -29,22 +29,10 @@ void report(char* err, size_t err_size, const std::string& message) {
 
 // Runs body, turning any exception into its "ORA-nnnnn: ..." text in err.
 template <class Body>
-bool guarded(char* err, size_t err_size, Body&& body) {
-    report(err, err_size, std::string());
-    try {
-        body();
-        return true;
-    } catch (const EngineError& error) {
-        report(err, err_size, error.what());
-    } catch (const std::bad_alloc&) {
-        report(err, err_size, EngineError::format(4030, "out of process memory"));
-    } catch (const std::exception& error) {
-        report(err, err_size,
-               korva::engine::sqlite::internalError(std::string("[") + error.what() + "]").what());
-    } catch (...) {
-        report(err, err_size, korva::engine::sqlite::internalError("[unknown]").what());
-    }
-    return false;
+bool guarded(char* err, size_t err_size, Body&& body) noexcept {
+    report(err, err_size, {});
+    return korva::engine::guardBoundary(
+        std::forward<Body>(body), [&](std::string_view text) { report(err, err_size, text); });
 }
 
 }  // namespace
@@ -83,7 +71,7 @@ int korva_db_execute(korva_db* db, const char* sql, char* err, size_t err_size) 
 }
 
 void korva_db_close(korva_db* db) {
-    delete db;
+    delete db;  // destructors never throw (a database rolls back quietly)
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 #include "korva/engine/connect_params.h"
 
-#include "text_util.h"
+#include "core/ascii_text.h"
 
 namespace korva::engine {
 

@@ -1,8 +1,8 @@
 #include "korva/engine/database.h"
 
+#include "core/ascii_text.h"
 #include "korva/engine/error.h"
 #include "sqlite/sqlite_database.h"
-#include "text_util.h"
 
 namespace korva::engine {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ascii_text.h"
 #include "korva/engine/database.h"
-#include "text_util.h"
 
 namespace korva::engine {
 

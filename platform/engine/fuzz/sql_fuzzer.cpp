@@ -39,7 +39,7 @@ void checkParseAndPrint(std::string_view text) {
     } catch (const EngineError& error) {
         // A print may nest one level deeper (DATE 'x' becomes TO_DATE('x', ...)), which can
         // cross the nesting limit; any other refusal means the printer wrote bad SQL.
-        if (error.code() != korva::engine::ora::not_supported)
+        if (error.code() != korva::engine::ora::statement_too_complex)
             reportBrokenRoundTrip(printed, error.what());
     }
 }

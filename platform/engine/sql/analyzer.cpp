@@ -1,9 +1,9 @@
 #include "analyzer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "analyzer_impl.h"
+#include "core/ascii_text.h"
 #include "korva/engine/error.h"
 #include "outer_join.h"
 
@@ -48,7 +48,7 @@ std::string oracleColumnName(const Expr& expr) {
         return expr.as<SequenceExpr>().nextval ? "NEXTVAL" : "CURRVAL";
     }
     // Oracle names an expression by its text in upper case, keeping blanks only between words.
-    auto word = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    auto word = [](char ch) { return engine::isAsciiAlphanumeric(ch) || ch == '_'; };
     const std::string text = toOracleSql(expr);
     std::string name;
     for (std::size_t index = 0; index < text.size(); ++index) {
@@ -60,7 +60,7 @@ std::string oracleColumnName(const Expr& expr) {
             }
             continue;
         }
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        name += engine::upperAscii(ch);
     }
     return name;
 }
@@ -137,7 +137,7 @@ const std::vector<ResultColumn>& Analyzer::Impl::query(const Query& q) {
             const std::string& text = e.as<LiteralExpr>().text;
             std::size_t position = 0;
             const bool digits = !text.empty() && text.size() < 6 &&
-                                std::all_of(text.begin(), text.end(), ::isdigit);
+                                std::all_of(text.begin(), text.end(), engine::isAsciiDigit);
             if (digits)
                 position = std::stoul(text);
             if (position < 1 || position > columns.size()) {

@@ -74,6 +74,7 @@ struct ColumnRef {
 struct FunctionCall {
     Builtin builtin = Builtin::Native;
     std::string name;  // Native: the Oracle name; Routine: the qualified routine name
+    std::vector<std::optional<int>> constants{};  // CAST: written after the operand (NULL: none)
 };
 
 // A conversion Oracle makes implicitly and the backend must be told about.

@@ -206,30 +206,8 @@ auto Analyzer::Impl::expr(const Expr& e) -> Typed {
                 take(expr(*c.else_result));
             return result;
         }
-        case ExprKind::Cast: {
-            const auto& cast = e.as<CastExpr>();
-            const Typed operand = expr(*cast.operand);
-            const std::string& target = cast.target.name;
-            FunctionCall call;
-            Typed result;
-            if (target == "NUMBER" || target == "INTEGER" || target == "INT" || target == "FLOAT" ||
-                target == "DECIMAL") {
-                call.builtin = Builtin::ToNumber;
-                result.type = DataType::Number;
-            } else if (target == "VARCHAR2" || target == "VARCHAR" || target == "CHAR" ||
-                       target == "NVARCHAR2" || target == "CLOB") {
-                call.builtin =
-                    operand.type == DataType::Date ? Builtin::ToCharDate : Builtin::ToCharText;
-                result = {DataType::Text, cast.target.length.value_or(0)};
-            } else if (target == "DATE") {
-                call.builtin = Builtin::ToDate;
-                result.type = DataType::Date;
-            } else {
-                unsupported("CAST AS " + target);
-            }
-            a_->calls[&e] = call;
-            return result;
-        }
+        case ExprKind::Cast:
+            return cast(e.as<CastExpr>());
         case ExprKind::Subquery: {
             const auto& columns = query(*e.as<SubqueryExpr>().query);
             if (columns.size() != 1)
@@ -307,6 +285,92 @@ auto Analyzer::Impl::expr(const Expr& e) -> Typed {
     return {};
 }
 
+namespace {
+
+[[noreturn]] void inconsistentTypes(DataType expected, DataType got) {
+    auto name = [](DataType type) -> std::string {
+        switch (type) {
+            case DataType::Number:
+                return "NUMBER";
+            case DataType::Date:
+                return "DATE";
+            case DataType::Text:
+                return "CHAR";
+            case DataType::Blob:
+                return "BLOB";
+            default:
+                return "-";
+        }
+    };
+    throw EngineError(932,
+                      "inconsistent datatypes: expected " + name(expected) + " got " + name(got));
+}
+
+}  // namespace
+
+auto Analyzer::Impl::cast(const CastExpr& cast) -> Typed {
+    const Typed operand = expr(*cast.operand);
+    const TypeName& target = cast.target;
+    const CastTargetSpec* spec = findCastTarget(target.name);
+    if (!spec)
+        unsupported("CAST AS " + target.name);
+    if (!spec->sized && target.length)
+        throw EngineError(ora::missing_right_paren, "missing right parenthesis");
+    FunctionCall call;
+    Typed result;
+    switch (spec->kind) {
+        case CastKind::Number:
+        case CastKind::Float: {
+            if (operand.type == DataType::Date)
+                inconsistentTypes(DataType::Number, DataType::Date);
+            result.type = DataType::Number;
+            if (spec->kind == CastKind::Float) {
+                const int bits = target.length.value_or(spec->precision.value_or(126));
+                if (bits < 1 || bits > 126)
+                    throw EngineError(1724, "floating point precision is out of range (1 to 126)");
+                call.builtin = Builtin::CastFloat;
+                // Binary digits as decimal ones: b * log10(2), rounded up.
+                call.constants = {(bits * 30103 + 99999) / 100000};
+                break;
+            }
+            const std::optional<int> precision = target.length ? target.length : spec->precision;
+            const std::optional<int> scale =
+                target.length ? std::optional<int>(target.scale.value_or(0)) : spec->scale;
+            if (precision && (*precision < 1 || *precision > 38))
+                throw EngineError(1727, "numeric precision specifier is out of range (1 to 38)");
+            if (scale && (*scale < -84 || *scale > 127))
+                throw EngineError(1728, "numeric scale specifier is out of range (-84 to 127)");
+            call.builtin = Builtin::CastNumber;
+            call.constants = {precision, scale};
+            break;
+        }
+        case CastKind::Text:
+        case CastKind::FixedText: {
+            if (operand.type == DataType::Date)
+                convert(*cast.operand, Conversion::DateToText);
+            const std::optional<int> length = target.length ? target.length : spec->precision;
+            if (length && (*length < 1 || *length > 32767))
+                throw EngineError(910, "specified length too long for its datatype");
+            result = {DataType::Text, length.value_or(0)};
+            if (!length) {
+                call.builtin = Builtin::ToCharText;  // no length to keep to: the text as it is
+                break;
+            }
+            call.builtin = Builtin::CastText;
+            call.constants = {length, spec->kind == CastKind::FixedText ? 1 : 0};
+            break;
+        }
+        case CastKind::Date:
+            if (operand.type == DataType::Number)
+                inconsistentTypes(DataType::Date, DataType::Number);
+            call.builtin = Builtin::ToDate;
+            result.type = DataType::Date;
+            break;
+    }
+    a_->calls[&cast] = std::move(call);
+    return result;
+}
+
 auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
     const BuiltinSpec* spec =
         f.name.parts.size() == 1 ? findBuiltin(f.name.parts[0].name) : nullptr;
@@ -380,6 +444,21 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
                 case Builtin::Nvl2:
                     result = firstKnown(1, 1);
                     break;
+                case Builtin::Nullif: {
+                    const auto& first = *f.args[0];
+                    if (first.kind == ExprKind::Literal &&
+                        first.as<LiteralExpr>().literal == LiteralKind::Null) {
+                        throw EngineError(932, "inconsistent datatypes: expected - got CHAR");
+                    }
+                    // No implicit conversion between known types: NULLIF(1, '1') is an error.
+                    if (args[0].type != DataType::Unknown && args[1].type != DataType::Unknown &&
+                        args[0].type != args[1].type) {
+                        inconsistentTypes(args[0].type, args[1].type);
+                    }
+                    compare(*f.args[0], args[0].type, *f.args[1], args[1].type);
+                    result = args[0];
+                    break;
+                }
                 case Builtin::Decode: {
                     // Searches compare as x = s (NULL matching NULL); results take the first one's
                     // type.

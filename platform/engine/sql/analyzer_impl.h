@@ -94,6 +94,7 @@ class Analyzer::Impl {
     const engine::Routine* findRoutine(const QualifiedName& name) const;
     bool routineColumn(const ColumnExpr& c, Typed& typed);
     Typed function(const FunctionExpr& f);
+    Typed cast(const CastExpr& cast);
     Typed routine(const FunctionExpr& f);
     void compare(const Expr& left, DataType left_type, const Expr& right, DataType right_type);
     void convertToType(const Expr& e, DataType from, DataType to);

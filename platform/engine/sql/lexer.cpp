@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ascii_text.h"
 #include "korva/engine/error.h"
 
 namespace korva::sql {
@@ -14,30 +15,12 @@ constexpr int kZeroLengthIdentifier = 1741;  // ORA-01741
 constexpr int kCommentNotTerminated = 1742;  // ORA-01742
 constexpr int kQuoteNotTerminated = 1756;    // ORA-01756
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 // Bytes of multi-byte UTF-8 characters count as letters: names such as DESCRIÇÃO.
 bool isNameStart(char c) {
-    return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+    return engine::isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 bool isNamePart(char c) {
-    return isNameStart(c) || isDigit(c) || c == '_' || c == '$' || c == '#';
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return isNameStart(c) || engine::isAsciiDigit(c) || c == '_' || c == '$' || c == '#';
 }
 
 class Scanner {
@@ -61,7 +44,7 @@ class Scanner {
 
     void skipBlanksAndComments(std::size_t& i) const {
         for (;;) {
-            if (i < text_.size() && isBlank(text_[i])) {
+            if (i < text_.size() && engine::isSqlSpace(text_[i])) {
                 ++i;
             } else if (at(i) == '-' && at(i + 1) == '-') {
                 while (i < text_.size() && text_[i] != '\n') ++i;
@@ -87,10 +70,10 @@ class Scanner {
         const char c = text_[pos_];
         if (isNameStart(c)) {
             while (pos_ < text_.size() && isNamePart(text_[pos_])) ++pos_;
-            return make(TokenKind::Identifier, upperAscii(text_.substr(start, pos_ - start)),
-                        start);
+            return make(TokenKind::Identifier,
+                        engine::toUpperAscii(text_.substr(start, pos_ - start)), start);
         }
-        if (isDigit(c) || (c == '.' && isDigit(at(pos_ + 1))))
+        if (engine::isAsciiDigit(c) || (c == '.' && engine::isAsciiDigit(at(pos_ + 1))))
             return number(start);
         if (c == '\'')
             return string(start);
@@ -128,19 +111,19 @@ class Scanner {
     }
 
     Token number(std::size_t start) {
-        while (isDigit(at(pos_))) ++pos_;
+        while (engine::isAsciiDigit(at(pos_))) ++pos_;
         if (at(pos_) == '.' && at(pos_ + 1) != '.') {
             ++pos_;
-            while (isDigit(at(pos_))) ++pos_;
+            while (engine::isAsciiDigit(at(pos_))) ++pos_;
         }
         // An exponent only when digits follow, so "1e" stays the number 1 and the name E.
         if (at(pos_) == 'e' || at(pos_) == 'E') {
             std::size_t i = pos_ + 1;
             if (at(i) == '+' || at(i) == '-')
                 ++i;
-            if (isDigit(at(i))) {
+            if (engine::isAsciiDigit(at(i))) {
                 pos_ = i;
-                while (isDigit(at(pos_))) ++pos_;
+                while (engine::isAsciiDigit(at(pos_))) ++pos_;
             }
         }
         return make(TokenKind::Number, std::string(text_.substr(start, pos_ - start)), start);
@@ -190,8 +173,8 @@ class Scanner {
         if (pos_ == name_start) {
             throwSyntaxError(kInvalidCharacter, "invalid character", text_, start);
         }
-        return make(TokenKind::Parameter, upperAscii(text_.substr(name_start, pos_ - name_start)),
-                    start);
+        return make(TokenKind::Parameter,
+                    engine::toUpperAscii(text_.substr(name_start, pos_ - name_start)), start);
     }
 
     std::string_view text_;

@@ -16,9 +16,9 @@ namespace {
 constexpr int kInvalidDatatype = 902;  // ORA-00902
 
 constexpr std::string_view kTypeNames[] = {
-    "NUMBER",    "INTEGER",  "INT",       "SMALLINT", "DECIMAL", "NUMERIC", "FLOAT",
-    "REAL",      "VARCHAR2", "NVARCHAR2", "VARCHAR",  "CHAR",    "NCHAR",   "DATE",
-    "TIMESTAMP", "BLOB",     "CLOB",      "NCLOB",    "LONG",    "RAW",
+    "NUMBER", "INTEGER",  "INT",       "SMALLINT", "DECIMAL", "NUMERIC",       "FLOAT", "REAL",
+    "DOUBLE", "VARCHAR2", "NVARCHAR2", "VARCHAR",  "CHAR",    "NCHAR",         "DATE",  "TIMESTAMP",
+    "BLOB",   "CLOB",     "NCLOB",     "LONG",     "RAW",     "BINARY_DOUBLE",
 };
 
 // Oracle spells "not equal" three ways; all mean the same comparison.
@@ -379,6 +379,10 @@ TypeName Parser::typeName() {
     }
     TypeName type;
     type.name = advance().text;
+    if (type.name == "DOUBLE") {
+        expectWord("PRECISION");
+        type.name = "DOUBLE PRECISION";
+    }
     if (acceptSymbol("(")) {
         type.length = smallInteger();
         if (acceptSymbol(",")) {

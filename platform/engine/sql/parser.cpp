@@ -32,7 +32,8 @@ constexpr std::string_view kReservedWords[] = {
 DepthGuard::DepthGuard(Parser& parser) : parser_(parser) {
     if (++parser_.depth_ > kMaxNesting) {
         --parser_.depth_;
-        parser_.unsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+        parser_.fail(ora::statement_too_complex, "statement too complex: nesting deeper than " +
+                                                     std::to_string(kMaxNesting) + " levels");
     }
 }
 
@@ -160,7 +161,9 @@ std::size_t Parser::endOfPreviousToken() const {
 
 void Parser::countOperator() {
     if (++operators_ > kMaxOperators) {
-        unsupported("more than " + std::to_string(kMaxOperators) + " operators in one statement");
+        fail(ora::statement_too_complex, "statement too complex: more than " +
+                                             std::to_string(kMaxOperators) +
+                                             " operators in one statement");
     }
 }
 

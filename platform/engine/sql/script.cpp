@@ -1,17 +1,13 @@
 #include "sql/script.h"
 
-#include <cctype>
+#include "core/ascii_text.h"
 
 namespace korva::sql {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 bool isWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+    return engine::isAsciiAlphanumeric(c) || c == '_' || c == '$' || c == '#';
 }
 
 // The next few upper-cased words of text, comments and blanks skipped; stops at anything else.
@@ -19,7 +15,7 @@ std::vector<std::string> leadingWords(std::string_view text, std::size_t count) 
     std::vector<std::string> words;
     std::size_t i = 0;
     while (words.size() < count && i < text.size()) {
-        if (isBlank(text[i])) {
+        if (engine::isSqlSpace(text[i])) {
             ++i;
         } else if (text.substr(i, 2) == "--") {
             const std::size_t end = text.find('\n', i);
@@ -30,7 +26,7 @@ std::vector<std::string> leadingWords(std::string_view text, std::size_t count) 
         } else if (isWordChar(text[i])) {
             std::string word;
             while (i < text.size() && isWordChar(text[i])) {
-                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                word += engine::upperAscii(text[i]);
                 ++i;
             }
             words.push_back(std::move(word));
@@ -68,7 +64,7 @@ std::size_t slashLineLength(std::string_view script, std::size_t begin) {
     for (std::size_t i = begin; i < end; ++i) {
         if (script[i] == '/' && !slash) {
             slash = true;
-        } else if (!isBlank(script[i])) {
+        } else if (!engine::isSqlSpace(script[i])) {
             return 0;
         }
     }
@@ -78,8 +74,8 @@ std::size_t slashLineLength(std::string_view script, std::size_t begin) {
 std::string trimmed(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && engine::isSqlSpace(text[begin])) ++begin;
+    while (end > begin && engine::isSqlSpace(text[end - 1])) --end;
     return std::string(text.substr(begin, end - begin));
 }
 
@@ -110,7 +106,7 @@ class Splitter {
     // Consumes one character, or a whole quoted string or comment, and returns the next index.
     std::size_t step(std::size_t i) {
         const char c = script_[i];
-        if (isBlank(c)) {
+        if (engine::isSqlSpace(c)) {
             if (c == '\n')
                 ++line_;
             return i + 1;

@@ -1,6 +1,8 @@
 #include "sqlite_generator.h"
 
+#include <algorithm>
 #include <cassert>
+#include <span>
 #include <string_view>
 
 namespace korva::sql {
@@ -10,94 +12,35 @@ namespace {
 // Binding strength of what an expression is written as; atoms are calls, literals and names.
 enum Precedence { kOr = 1, kAnd, kNot, kComparison, kAdditive, kMultiplicative, kUnary, kAtom };
 
-std::string_view functionName(Builtin builtin) {
-    switch (builtin) {
-        case Builtin::ToCharDate:
-            return "ora_to_char_date";
-        case Builtin::ToCharNumber:
-            return "ora_to_char_num";
-        case Builtin::ToCharAny:
-            return "ora_to_char_any";
-        case Builtin::ToCharText:
-            return "ora_text";
-        case Builtin::ToDate:
-            return "ora_to_date";
-        case Builtin::ToNumber:
-            return "ora_to_number";
-        case Builtin::TruncDate:
-            return "ora_trunc_date";
-        case Builtin::TruncNumber:
-            return "ora_trunc_num";
-        case Builtin::RoundDate:
-            return "ora_round_date";
-        case Builtin::RoundNumber:
-            return "ora_round_num";
-        case Builtin::LastDay:
-            return "ora_last_day";
-        case Builtin::AddMonths:
-            return "ora_add_months";
-        case Builtin::MonthsBetween:
-            return "ora_months_between";
-        case Builtin::Substr:
-            return "ora_substr";
-        case Builtin::Instr:
-            return "ora_instr";
-        case Builtin::Length:
-            return "ora_length";
-        case Builtin::Upper:
-            return "ora_upper";
-        case Builtin::Lower:
-            return "ora_lower";
-        case Builtin::Initcap:
-            return "ora_initcap";
-        case Builtin::Trim:
-            return "ora_trim";
-        case Builtin::Ltrim:
-            return "ora_ltrim";
-        case Builtin::Rtrim:
-            return "ora_rtrim";
-        case Builtin::TrimLeading:
-            return "ora_trim_leading";
-        case Builtin::TrimTrailing:
-            return "ora_trim_trailing";
-        case Builtin::TrimBoth:
-            return "ora_trim_both";
-        case Builtin::Lpad:
-            return "ora_lpad";
-        case Builtin::Rpad:
-            return "ora_rpad";
-        case Builtin::Replace:
-            return "ora_replace";
-        case Builtin::Translate:
-            return "ora_translate";
-        case Builtin::Greatest:
-            return "ora_greatest";
-        case Builtin::Least:
-            return "ora_least";
-        case Builtin::Mod:
-            return "ora_mod";
-        case Builtin::Power:
-            return "ora_power";
-        case Builtin::Sqrt:
-            return "ora_sqrt";
-        case Builtin::Floor:
-            return "ora_floor";
-        case Builtin::Ceil:
-            return "ora_ceil";
-        case Builtin::Sign:
-            return "ora_sign";
-        case Builtin::Chr:
-            return "ora_chr";
-        case Builtin::Ascii:
-            return "ora_ascii";
-        case Builtin::Routine:
-        case Builtin::Native:
-        case Builtin::Nvl:
-        case Builtin::Nvl2:
-        case Builtin::Decode:
-            break;
+// SQLite refuses expression trees deeper than 1000 and calls with more than 127 arguments,
+// limits Oracle does not have. Chains longer than kLongChain operands (1 + 1 + ... , a AND b
+// AND ...) are written as a balanced tree of parenthesised groups of at most kChainGroup, and
+// calls with more than kMaxCallArguments arguments are split.
+constexpr std::size_t kLongChain = 64;
+constexpr std::size_t kChainGroup = 32;
+constexpr std::size_t kMaxCallArguments = 100;
+
+// One operand of a chain and the operator joining it to what precedes (ignored for the first).
+struct ChainTerm {
+    const Expr* expr;
+    BinaryOp op;
+};
+
+// The operators that chain with op into one left-to-right sequence; comparisons never chain.
+bool sameChain(BinaryOp op, BinaryOp other) {
+    switch (op) {
+        case BinaryOp::Add:
+        case BinaryOp::Subtract:
+            return other == BinaryOp::Add || other == BinaryOp::Subtract;
+        case BinaryOp::Multiply:
+        case BinaryOp::Divide:
+        case BinaryOp::Concat:
+        case BinaryOp::And:
+        case BinaryOp::Or:
+            return other == op;
+        default:
+            return false;
     }
-    return {};
 }
 
 std::string_view conversionName(Conversion conversion) {
@@ -231,11 +174,111 @@ class Writer {
     }
 
     void conjuncts(const std::vector<const Expr*>& exprs) {
-        for (std::size_t index = 0; index < exprs.size(); ++index) {
-            if (index)
-                out += " AND ";
-            child(*exprs[index], kAnd);
+        std::vector<ChainTerm> terms;
+        terms.reserve(exprs.size());
+        for (const Expr* e : exprs) terms.push_back({e, BinaryOp::And});
+        chain(terms, kAnd);
+    }
+
+    // The operands of the left-deep chain b heads, in order; inner nodes converted as a whole
+    // end the chain.
+    std::vector<ChainTerm> chainTerms(const BinaryExpr& b) const {
+        std::vector<ChainTerm> reversed;
+        const BinaryExpr* node = &b;
+        for (;;) {
+            reversed.push_back({node->right.get(), node->op});
+            const Expr& left = *node->left;
+            if (left.kind != ExprKind::Binary || !sameChain(b.op, left.as<BinaryExpr>().op) ||
+                a_.conversions.count(&left)) {
+                reversed.push_back({&left, b.op});
+                break;
+            }
+            node = &left.as<BinaryExpr>();
         }
+        return {reversed.rbegin(), reversed.rend()};
+    }
+
+    // terms joined by their operators, each of strength own; a long chain as a balanced tree.
+    void chain(std::span<const ChainTerm> terms, int own) {
+        if (terms.size() <= kLongChain) {
+            flatChain(terms, own, false);
+        } else {
+            balancedChain(terms, own, false);
+        }
+    }
+
+    // invert turns + into - and back: a group written after a minus has its signs turned over
+    // (a - b - c = a - (b + c)).
+    static BinaryOp joint(BinaryOp op, bool invert) {
+        if (!invert)
+            return op;
+        return op == BinaryOp::Add ? BinaryOp::Subtract : BinaryOp::Add;
+    }
+
+    void flatChain(std::span<const ChainTerm> terms, int own, bool invert) {
+        for (std::size_t index = 0; index < terms.size(); ++index) {
+            if (index)
+                out += binaryOperator(joint(terms[index].op, invert));
+            child(*terms[index].expr, own, index > 0);
+        }
+    }
+
+    void balancedChain(std::span<const ChainTerm> terms, int own, bool invert) {
+        if (terms.size() <= kChainGroup) {
+            flatChain(terms, own, invert);
+            return;
+        }
+        const std::size_t half = terms.size() / 2;
+        out += '(';
+        balancedChain(terms.first(half), own, invert);
+        out += ')';
+        const BinaryOp middle = joint(terms[half].op, invert);
+        out += binaryOperator(middle);
+        out += '(';
+        balancedChain(terms.subspan(half), own, invert != (middle == BinaryOp::Subtract));
+        out += ')';
+    }
+
+    // name(args...) within SQLite's argument limit: longer lists of an associative function
+    // (concatenation) become calls of calls; others fold from the left, keeping the first
+    // argument first: f(f(a1..a100), a101..a199).
+    void writeCall(std::string_view name, std::span<const Expr* const> args, bool associative) {
+        if (args.size() > kMaxCallArguments && associative) {
+            out += name;
+            out += '(';
+            for (std::size_t from = 0; from < args.size(); from += kMaxCallArguments) {
+                if (from)
+                    out += ", ";
+                writeCall(name, args.subspan(from, std::min(kMaxCallArguments, args.size() - from)),
+                          true);
+            }
+            out += ')';
+            return;
+        }
+        const std::size_t folds = args.size() <= kMaxCallArguments
+                                      ? 0
+                                      : (args.size() - kMaxCallArguments + kMaxCallArguments - 2) /
+                                            (kMaxCallArguments - 1);
+        for (std::size_t fold = 0; fold <= folds; ++fold) {
+            out += name;
+            out += '(';
+        }
+        const std::size_t first = std::min(args.size(), kMaxCallArguments);
+        for (std::size_t index = 0; index < args.size(); ++index) {
+            if (index >= first && (index - first) % (kMaxCallArguments - 1) == 0)
+                out += ')';
+            if (index)
+                out += ", ";
+            expr(*args[index]);
+        }
+        out += ')';
+    }
+
+    void writeCall(std::string_view name, const std::vector<ExprPtr>& args) {
+        std::vector<const Expr*> pointers;
+        pointers.reserve(args.size());
+        for (const auto& arg : args) pointers.push_back(arg.get());
+        writeCall(name, pointers, false);
     }
 
     void expr(const Expr& e) {
@@ -318,12 +361,18 @@ class Writer {
                 out += " END";
                 return;
             }
-            case ExprKind::Cast:
-                out += functionName(a_.calls.at(&e).builtin);
+            case ExprKind::Cast: {
+                const FunctionCall& call = a_.calls.at(&e);
+                out += sqliteFunction(call.builtin);
                 out += '(';
                 expr(*e.as<CastExpr>().operand);
+                for (const std::optional<int>& argument : call.constants) {
+                    out += ", ";
+                    out += argument ? std::to_string(*argument) : "NULL";
+                }
                 out += ')';
                 return;
+            }
             case ExprKind::Subquery:
                 out += '(';
                 query(*e.as<SubqueryExpr>().query);
@@ -415,11 +464,12 @@ class Writer {
         }
     }
 
+    // Every operand of a || chain: ora_concat takes them all at once.
     void concatOperands(const Expr& e, std::vector<const Expr*>& operands) {
         if (e.kind == ExprKind::Binary && e.as<BinaryExpr>().op == BinaryOp::Concat &&
             !a_.conversions.count(&e)) {
-            concatOperands(*e.as<BinaryExpr>().left, operands);
-            concatOperands(*e.as<BinaryExpr>().right, operands);
+            for (const ChainTerm& term : chainTerms(e.as<BinaryExpr>()))
+                concatOperands(*term.expr, operands);
             return;
         }
         operands.push_back(&e);
@@ -429,27 +479,17 @@ class Writer {
         if (b.op == BinaryOp::Concat) {
             std::vector<const Expr*> operands;
             concatOperands(b, operands);
-            out += "ora_concat(";
-            for (std::size_t index = 0; index < operands.size(); ++index) {
-                if (index)
-                    out += ", ";
-                expr(*operands[index]);
-            }
-            out += ')';
+            writeCall("ora_concat", operands, true);
             return;
         }
+        const std::vector<ChainTerm> terms = chainTerms(b);
         if (b.op == BinaryOp::Divide) {
-            out += "ora_div(";
-            expr(*b.left);
-            out += ", ";
-            expr(*b.right);
-            out += ')';
+            std::vector<const Expr*> operands;
+            for (const ChainTerm& term : terms) operands.push_back(term.expr);
+            writeCall("ora_div", operands, false);
             return;
         }
-        const int own = binaryPrecedence(b.op);
-        child(*b.left, own);
-        out += binaryOperator(b.op);
-        child(*b.right, own, true);
+        chain(terms, binaryPrecedence(b.op));
     }
 
     void function(const FunctionExpr& f) {
@@ -462,14 +502,18 @@ class Writer {
                 out += ')';
                 return;
             case Builtin::Native:
-                out += call.name;
-                out += '(';
-                if (f.distinct)
-                    out += "DISTINCT ";
-                if (f.star)
-                    out += '*';
-                list(f.args);
-                out += ')';
+                if (f.distinct || f.star || f.over) {
+                    out += call.name;
+                    out += '(';
+                    if (f.distinct)
+                        out += "DISTINCT ";
+                    if (f.star)
+                        out += '*';
+                    list(f.args);
+                    out += ')';
+                } else {
+                    writeCall(call.name, f.args);
+                }
                 if (f.over) {
                     out += " OVER (";
                     if (!f.over->partition_by.empty()) {
@@ -513,10 +557,7 @@ class Writer {
                 return;
             }
             default:
-                out += functionName(call.builtin);
-                out += '(';
-                list(f.args);
-                out += ')';
+                writeCall(sqliteFunction(call.builtin), f.args);
                 return;
         }
     }

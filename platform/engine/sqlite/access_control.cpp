@@ -1,7 +1,7 @@
 #include "access_control.h"
 
 #include "connection.h"
-#include "core/text_util.h"
+#include "core/ascii_text.h"
 #include "dictionary_schema.h"
 #include "korva/engine/error.h"
 #include "password_hash.h"

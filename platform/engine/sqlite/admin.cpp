@@ -4,7 +4,7 @@
 
 #include "access_control.h"
 #include "connection.h"
-#include "core/text_util.h"
+#include "core/ascii_text.h"
 #include "dictionary_schema.h"
 #include "korva/engine/error.h"
 

@@ -5,6 +5,7 @@
 #include "error_mapping.h"
 #include "korva/engine/error.h"
 #include "korva/engine/routines.h"
+#include "oracle_function_support.h"
 #include "sqlite_database.h"
 
 namespace korva::engine::sqlite {
@@ -58,37 +59,24 @@ void setResult(sqlite3_context* context, const Value& value) {
     }
 }
 
-// Every callback reports through sqlite3_result_error: no exception may unwind through SQLite.
-// EngineError texts keep their "ORA-nnnnn: " form, which the error mapping passes through.
-template <class Body>
-void guarded(sqlite3_context* context, Body&& body) {
-    try {
-        body();
-    } catch (const EngineError& error) {
-        sqlite3_result_error(context, error.what(), -1);
-    } catch (const std::exception& error) {
-        sqlite3_result_error(context, internalError(std::string("[") + error.what() + "]").what(),
-                             -1);
-    }
-}
-
 SqliteDatabase& databaseOf(sqlite3_context* context) {
     return *static_cast<SqliteDatabase*>(sqlite3_user_data(context));
 }
 
 void oraUser(sqlite3_context* context, int, sqlite3_value**) {
-    guarded(context, [&] { setResult(context, Value::text(databaseOf(context).userName())); });
+    guardCallback(context,
+                  [&] { setResult(context, Value::text(databaseOf(context).userName())); });
 }
 
 void oraNextval(sqlite3_context* context, int, sqlite3_value** argv) {
-    guarded(context, [&] {
+    guardCallback(context, [&] {
         const std::string name = valueOf(argv[0]).toText();
         setResult(context, Value::integer(databaseOf(context).sequences().next(name)));
     });
 }
 
 void oraCurrval(sqlite3_context* context, int, sqlite3_value** argv) {
-    guarded(context, [&] {
+    guardCallback(context, [&] {
         const std::string name = valueOf(argv[0]).toText();
         setResult(context, Value::integer(databaseOf(context).sequences().current(name)));
     });
@@ -106,7 +94,7 @@ std::int64_t characterCount(sqlite3_value* argument) {
 }
 
 void oraCheckLength(sqlite3_context* context, int, sqlite3_value** argv) {
-    guarded(context, [&] {
+    guardCallback(context, [&] {
         if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
             const std::int64_t actual = characterCount(argv[0]);
             const std::int64_t maximum = sqlite3_value_int64(argv[1]);
@@ -127,7 +115,7 @@ struct RoutineBinding {
 };
 
 void callRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    guarded(context, [&] {
+    guardCallback(context, [&] {
         const auto* binding = static_cast<const RoutineBinding*>(sqlite3_user_data(context));
         const Routine* routine = RoutineRegistry::global().find(binding->name);
         if (routine == nullptr || !routine->body) {
@@ -154,22 +142,18 @@ void destroyRoutineBinding(void* binding) {
 void registerConnectionFunctions(SqliteDatabase& database) {
     sqlite3* db = database.connection().raw();
     const int flags = SQLITE_UTF8;
-    sqlite3_create_function_v2(db, "ora_user", 0, flags, &database, oraUser, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "ora_nextval", 1, flags, &database, oraNextval, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "ora_currval", 1, flags, &database, oraCurrval, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "ora_check_length", 3,
-                               flags | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, &database,
-                               oraCheckLength, nullptr, nullptr, nullptr);
+    registerFunction(db, "ora_user", 0, flags, &database, oraUser);
+    registerFunction(db, "ora_nextval", 1, flags, &database, oraNextval);
+    registerFunction(db, "ora_currval", 1, flags, &database, oraCurrval);
+    registerFunction(db, "ora_check_length", 3, flags | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                     &database, oraCheckLength);
     for (const auto& [name, routine] : RoutineRegistry::global().all()) {
         if (routine.procedure)
             continue;  // procedures run from blocks only
-        auto* binding = new RoutineBinding{&database, name};
-        // SQLite owns the binding from here on and frees it with destroyRoutineBinding.
-        sqlite3_create_function_v2(db, name.c_str(), -1, flags, binding, callRoutine, nullptr,
-                                   nullptr, destroyRoutineBinding);
+        // SQLite owns the binding from here on (even when registering fails) and frees it with
+        // destroyRoutineBinding.
+        registerFunction(db, name.c_str(), -1, flags, new RoutineBinding{&database, name},
+                         callRoutine, destroyRoutineBinding);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ascii_text.h"
 #include "korva/engine/error.h"
-#include "sqlite/ascii_text.h"
 
 namespace korva::engine::sqlite {
 namespace {

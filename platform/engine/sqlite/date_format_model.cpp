@@ -3,9 +3,9 @@
 #include <array>
 #include <mutex>
 
+#include "core/ascii_text.h"
 #include "korva/engine/date_time.h"
 #include "korva/engine/error.h"
-#include "sqlite/ascii_text.h"
 #include "sqlite/date_arithmetic.h"
 #include "sqlite/unicode_case.h"
 #include "sqlite/utf8_text.h"
@@ -130,9 +130,9 @@ bool isWordByte(char c) {  // letters, digits and any byte of a non-ASCII charac
 
 // Oracle's rule: "Month" capitalises, "month" lowers, "MONTH" (or "MOnth") upper-cases.
 LetterCase letterCaseOf(std::string_view written) {
-    if (isLowerAscii(written[0]))
+    if (isAsciiLower(written[0]))
         return LetterCase::Lower;
-    if (written.size() > 1 && isLowerAscii(written[1]))
+    if (written.size() > 1 && isAsciiLower(written[1]))
         return LetterCase::Capital;
     return LetterCase::Upper;
 }

@@ -130,15 +130,18 @@ void createDictionary(const Connection& connection) {
 }
 
 std::int64_t readDictionaryVersion(const Connection& connection) {
-    try {
+    // Looking the table up first lets a busy, unreadable or damaged file fail as what it is;
+    // only a sound database without our dictionary is an unknown one.
+    auto dictionary = connection.prepare(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'KORVA$DATABASE'");
+    if (dictionary.step()) {
         auto query = connection.prepare(R"(SELECT VERSION FROM "KORVA$DATABASE")");
         if (query.step())
             return query.columnInteger(0);
-    } catch (const EngineError&) {
-        // Not a database of ours: reported below with the code of an unknown database.
     }
-    throw EngineError(12154, "TNS:could not resolve the connect identifier specified (" +
-                                 connection.path() + ")");
+    throw EngineError(
+        ora::unknown_database,
+        "TNS:could not resolve the connect identifier specified (" + connection.path() + ")");
 }
 
 void bumpDictionaryVersion(const Connection& connection) {

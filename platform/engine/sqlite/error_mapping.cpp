@@ -1,5 +1,6 @@
 #include "error_mapping.h"
 
+#include <optional>
 #include <vector>
 
 #include <sqlite3.h>
@@ -53,6 +54,62 @@ EngineError uniqueViolation(const std::string& message, const Dictionary* dictio
     return EngineError(ora::unique_violated, "unique constraint (" + name + ") violated");
 }
 
+// Failures of the file itself (locked, unreadable, damaged), named as what they are.
+std::optional<EngineError> fileError(sqlite3* db, int extended_code) {
+    const char* path = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    const std::string file = path != nullptr && *path != '\0' ? std::string(" (") + path + ")" : "";
+    switch (extended_code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return EngineError(
+                ora::resource_busy,
+                "resource busy and acquire with NOWAIT specified or timeout expired");
+        case SQLITE_NOMEM:
+            return EngineError(ora::out_of_memory, "out of process memory");
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return EngineError(ora::file_open_failed, "error in opening database file" + file);
+        case SQLITE_IOERR:
+            return EngineError(ora::file_io_failed, "IO error on database file" + file);
+        case SQLITE_FULL:
+            return EngineError(ora::file_write_failed,
+                               "IO error writing to database file" + file + ": disk full");
+        case SQLITE_NOTADB:
+            return EngineError(ora::file_not_a_database, "database file failed verification check" +
+                                                             file + ": not a database file");
+        case SQLITE_CORRUPT:
+            return EngineError(ora::file_corrupted, "ORACLE data block corrupted" + file);
+        case SQLITE_READONLY:
+            return EngineError(ora::read_only_database,
+                               "database open for read-only access" + file);
+        default:
+            return std::nullopt;
+    }
+}
+
+// SQLite's own limits, which the generator keeps ordinary statements within; what still exceeds
+// them is refused in our words.
+std::optional<EngineError> limitError(const std::string& text) {
+    static constexpr std::pair<std::string_view, std::string_view> kLimits[] = {
+        {"parser stack overflow", "expressions nested too deeply"},
+        {"Expression tree is too large", "expressions nested too deeply"},
+        {"too many arguments on function", "too many arguments in a function call"},
+        {"too many terms in compound SELECT", "too many queries joined by set operators"},
+        {"tables in a join", "too many tables in one query"},
+        {"too many FROM clause terms", "too many tables in one query"},
+        {"too many columns", "too many columns"},
+        {"too many terms in ORDER BY clause", "too many ORDER BY items"},
+        {"too many SQL variables", "too many bind variables"},
+    };
+    for (const auto& [sqlite_text, what] : kLimits) {
+        if (text.find(sqlite_text) != std::string::npos)
+            return EngineError(ora::statement_too_complex,
+                               "statement too complex: " + std::string(what));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool parseOracleMessage(const std::string& text, int& code, std::string& message) {
@@ -83,15 +140,8 @@ EngineError mapSqliteError(sqlite3* db, int extended_code, const Dictionary* dic
     if (parseOracleMessage(text, code, message))
         return EngineError(code, message);
 
-    switch (extended_code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return EngineError(
-                ora::resource_busy,
-                "resource busy and acquire with NOWAIT specified or timeout expired");
-        default:
-            break;
-    }
+    if (auto file_error = fileError(db, extended_code))
+        return *file_error;
     switch (extended_code) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -114,11 +164,9 @@ EngineError mapSqliteError(sqlite3* db, int extended_code, const Dictionary* dic
         default:
             break;
     }
+    if (auto limit = limitError(text))
+        return *limit;
     return internalError("[sqlite], [" + text + "]");
-}
-
-EngineError internalError(const std::string& detail) {
-    return EngineError(ora::internal, "internal error code, arguments: " + detail);
 }
 
 }  // namespace korva::engine::sqlite

@@ -2,6 +2,7 @@
 // (raised by our functions, triggers and named CHECK constraints) pass through as that code.
 #pragma once
 
+#include "core/error_boundary.h"
 #include "korva/engine/error.h"
 
 struct sqlite3;
@@ -13,10 +14,6 @@ class Dictionary;
 // extended_code is SQLite's extended result code. dictionary, when given, names the unique
 // constraint that a UNIQUE failure hit.
 EngineError mapSqliteError(sqlite3* db, int extended_code, const Dictionary* dictionary);
-
-// ORA-00600 carrying detail: for failures that have no Oracle meaning (SQLite's own texts,
-// exceptions thrown by routines).
-EngineError internalError(const std::string& detail);
 
 // Splits an "ORA-nnnnn: message" text; false when text does not hold one.
 bool parseOracleMessage(const std::string& text, int& code, std::string& message);

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/ascii_text.h"
 #include "korva/engine/error.h"
-#include "sqlite/ascii_text.h"
 
 namespace korva::engine::sqlite {
 namespace {

@@ -121,19 +121,24 @@ std::string& scratchText() {
     return text;
 }
 
+void registerFunction(sqlite3* db, const char* name, int arity, int flags, void* user_data,
+                      void (*function)(sqlite3_context*, int, sqlite3_value**),
+                      void (*destroy)(void*)) {
+    const int rc = sqlite3_create_function_v2(db, name, arity, flags, user_data, function, nullptr,
+                                              nullptr, destroy);
+    if (rc != SQLITE_OK) {
+        throw internalError(std::string("[cannot register function ") + name + "/" +
+                            std::to_string(arity) + "], [" + sqlite3_errstr(rc) + "]");
+    }
+}
+
 void registerFunctions(sqlite3* db, std::span<const FunctionEntry> entries) {
     for (const FunctionEntry& entry : entries) {
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
         const int last = entry.max_arguments < 0 ? entry.min_arguments : entry.max_arguments;
         for (int arity = entry.min_arguments; arity <= last; ++arity) {
-            const int registered_arity = entry.max_arguments < 0 ? -1 : arity;
-            const int rc =
-                sqlite3_create_function_v2(db, entry.name, registered_arity, flags, nullptr,
-                                           entry.function, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) {
-                throw EngineError(ora::internal, std::string("cannot register ") + entry.name +
-                                                     ": " + sqlite3_errstr(rc));
-            }
+            registerFunction(db, entry.name, entry.max_arguments < 0 ? -1 : arity, flags, nullptr,
+                             entry.function);
         }
     }
 }

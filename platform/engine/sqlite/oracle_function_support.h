@@ -1,6 +1,6 @@
 // What the Oracle functions share: reading SQLite arguments with Oracle's implicit conversions,
-// writing results (never an empty text, integral numbers as INTEGER), turning EngineError into
-// SQLite's function error, caching parsed format models per statement, and registration.
+// writing results (never an empty text, integral numbers as INTEGER), guarding callbacks, caching
+// parsed format models per statement, and registration.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sqlite3.h>
 
+#include "core/error_boundary.h"
 #include "korva/engine/error.h"
 #include "sqlite/oracle_number_text.h"
 
@@ -83,20 +85,23 @@ class CachedModel {
     std::unique_ptr<Entry> owned_;
 };
 
+// Runs the body of a callback SQLite makes (a function, a routine) so that no exception
+// unwinds through SQLite: anything thrown becomes the function's "ORA-nnnnn: ..." error, which
+// the error mapping turns back into the same EngineError for the caller.
+template <class Body>
+void guardCallback(sqlite3_context* context, Body&& body) noexcept {
+    guardBoundary(std::forward<Body>(body), [context](std::string_view text) {
+        sqlite3_result_error(context, text.data(), static_cast<int>(text.size()));
+    });
+}
+
 using FunctionArguments = std::span<sqlite3_value*>;
 using FunctionBody = void (*)(sqlite3_context*, FunctionArguments);
 
-// Runs a body, turning an EngineError into the function's "ORA-nnnnn: ..." error.
 template <FunctionBody Body>
-void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    try {
-        Body(context, FunctionArguments(argv, static_cast<std::size_t>(argc)));
-    } catch (const EngineError& error) {
-        const std::string message = EngineError::format(error.code(), error.message());
-        sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(context);
-    }
+void callFunction(sqlite3_context* context, int argc, sqlite3_value** argv) noexcept {
+    guardCallback(context,
+                  [&] { Body(context, FunctionArguments(argv, static_cast<std::size_t>(argc))); });
 }
 
 struct FunctionEntry {
@@ -105,6 +110,12 @@ struct FunctionEntry {
     int max_arguments;  // -1: any number
     void (*function)(sqlite3_context*, int, sqlite3_value**);
 };
+
+// sqlite3_create_function_v2, throwing EngineError when SQLite refuses (destroy, when given,
+// has then already freed user_data).
+void registerFunction(sqlite3* db, const char* name, int arity, int flags, void* user_data,
+                      void (*function)(sqlite3_context*, int, sqlite3_value**),
+                      void (*destroy)(void*) = nullptr);
 
 // Registers every arity from min to max, all deterministic (same arguments, same result
 // within a statement); throws EngineError when SQLite refuses.

@@ -33,17 +33,24 @@
 //   ora_lpad(s, n [, pad]), ora_rpad(s, n [, pad])
 //   ora_replace(s, from [, to])      REPLACE; a NULL "to" removes every "from"
 //   ora_translate(s, from, to)       TRANSLATE
-//   ora_div(a, b)                    a / b as a real division (7/2 = 3.5); b = 0 raises ORA-01476
+//   ora_div(a, b, ...)               a / b / ... as real divisions from the left (7/2 = 3.5);
+//                                    a zero divisor raises ORA-01476
 //   ora_mod(a, b)                    MOD: b = 0 gives a; the sign follows a; works on reals
 //   ora_power(a, b), ora_sqrt(x), ora_floor(x), ora_ceil(x), ora_sign(x)
 //   ora_greatest(a, ...), ora_least(a, ...)   NULL when any argument is NULL
 //   ora_sysdate()                    local date and time now
 //   ora_chr(n), ora_ascii(s)
+//   ora_cast_num(x, p, s)            CAST AS NUMBER(p, s) and its ANSI names: rounded half away
+//                                    from zero to s places, ORA-01438 beyond p digits; a NULL p
+//                                    or s is not checked or rounded to
+//   ora_cast_float(x, digits)        CAST AS FLOAT(b): kept to that many significant digits
+//   ora_cast_text(x, n, pad)         CAST AS VARCHAR2(n) / CHAR(n) (pad = 1): ORA-25137 when
+//                                    longer than n characters; CHAR blank-pads to n
 //   ora_to_char_any(x [, fmt])       TO_CHAR when the analyzer could not tell a date from a
 //                                    number: a date format model formats a date, otherwise a number
 //
-// Native SQLite is used where it already agrees with Oracle: COALESCE (for NVL), ABS, COUNT,
-// SUM, MIN, MAX, AVG, comparisons, CASE, LIKE with PRAGMA case_sensitive_like = ON.
+// Native SQLite is used where it already agrees with Oracle: COALESCE (for NVL), NULLIF, ABS,
+// COUNT, SUM, MIN, MAX, AVG, comparisons, CASE, LIKE with PRAGMA case_sensitive_like = ON.
 #pragma once
 
 struct sqlite3;

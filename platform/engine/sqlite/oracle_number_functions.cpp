@@ -12,6 +12,7 @@ namespace korva::engine::sqlite {
 namespace {
 
 constexpr int kNumericOverflow = 1426;  // ORA-01426
+constexpr int kValueTooPrecise = 1438;  // ORA-01438
 
 bool isNumeric(sqlite3_value* value) {
     const int type = sqlite3_value_type(value);
@@ -54,11 +55,7 @@ void toCharNumber(sqlite3_context* context, FunctionArguments args) {
     resultText(context, out);
 }
 
-void divide(sqlite3_context* context, FunctionArguments args) {
-    if (anyNull(args))
-        return sqlite3_result_null(context);
-    const NumberValue dividend = numberArgument(args[0]);
-    const NumberValue divisor = numberArgument(args[1]);
+NumberValue divided(const NumberValue& dividend, const NumberValue& divisor) {
     if (divisor.toDouble() == 0.0)
         throw EngineError(ora::divisor_is_zero, "divisor is equal to zero");
     // INT64_MIN / -1 overflows (and traps even in %), so it takes the real path.
@@ -66,9 +63,23 @@ void divide(sqlite3_context* context, FunctionArguments args) {
         dividend.integer == std::numeric_limits<std::int64_t>::min() && divisor.integer == -1;
     if (dividend.is_integer && divisor.is_integer && !overflows &&
         dividend.integer % divisor.integer == 0) {
-        return sqlite3_result_int64(context, dividend.integer / divisor.integer);
+        return NumberValue{true, dividend.integer / divisor.integer, 0.0};
     }
-    resultNumber(context, snapToShortDecimal(dividend.toDouble() / divisor.toDouble()));
+    return numberFromDouble(snapToShortDecimal(dividend.toDouble() / divisor.toDouble()));
+}
+
+// a / b / c ... from the left, as the nested divisions would run: a NULL so far stays NULL,
+// a zero divisor met before any NULL is an error.
+void divide(sqlite3_context* context, FunctionArguments args) {
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
+    NumberValue quotient = numberArgument(args[0]);
+    for (sqlite3_value* divisor : args.subspan(1)) {
+        if (isNull(divisor))
+            return sqlite3_result_null(context);
+        quotient = divided(quotient, numberArgument(divisor));
+    }
+    resultNumber(context, quotient);
 }
 
 void modulo(sqlite3_context* context, FunctionArguments args) {
@@ -152,6 +163,46 @@ void roundNumber(sqlite3_context* context, FunctionArguments args) {
     resultNumber(context, toDouble(digits));
 }
 
+// CAST(x AS NUMBER(p, s)): rounded half away from zero to s places; more than p - s digits
+// before the point is ORA-01438. A NULL precision or scale is not checked or not rounded to.
+void castNumber(sqlite3_context* context, FunctionArguments args) {
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
+    NumberValue value = numberArgument(args[0]);
+    const bool has_scale = !isNull(args[2]);
+    const std::int64_t scale = has_scale ? integerArgument(args[2]) : 0;
+    if (!value.is_integer && !std::isfinite(value.real))
+        throw EngineError(ora::invalid_number, "invalid number");
+    if (has_scale && !(value.is_integer && scale >= 0)) {
+        DecimalDigits digits = decimalDigits(value.toDouble());
+        roundDecimal(digits, static_cast<int>(scale), false);
+        value = numberFromDouble(toDouble(digits));
+    }
+    if (!isNull(args[1])) {
+        const std::int64_t whole_digits = integerArgument(args[1]) - scale;
+        const DecimalDigits digits = decimalDigits(value.toDouble());
+        if (digits.count > 0 && digits.point_position > whole_digits) {
+            throw EngineError(kValueTooPrecise,
+                              "value larger than specified precision allowed for this column");
+        }
+    }
+    resultNumber(context, value);
+}
+
+// CAST(x AS FLOAT(b)): kept to the significant decimal digits the binary precision holds.
+void castFloat(sqlite3_context* context, FunctionArguments args) {
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
+    const NumberValue value = numberArgument(args[0]);
+    if (!value.is_integer && !std::isfinite(value.real))
+        throw EngineError(ora::invalid_number, "invalid number");
+    DecimalDigits digits = decimalDigits(value.toDouble());
+    if (digits.count == 0)
+        return resultNumber(context, value);
+    roundDecimal(digits, static_cast<int>(integerArgument(args[1])) - digits.point_position, false);
+    resultNumber(context, toDouble(digits));
+}
+
 // Oracle compares in the type of the first argument: numbers numerically (a text among them
 // converts or raises ORA-01722), texts by their bytes (numbers take their text form).
 template <bool Greatest>
@@ -189,7 +240,9 @@ constexpr FunctionEntry kNumberFunctions[] = {
     {"ora_num", 1, 1, callFunction<num>},
     {"ora_to_number", 1, 2, callFunction<toNumber>},
     {"ora_to_char_num", 1, 2, callFunction<toCharNumber>},
-    {"ora_div", 2, 2, callFunction<divide>},
+    {"ora_div", 2, -1, callFunction<divide>},
+    {"ora_cast_num", 3, 3, callFunction<castNumber>},
+    {"ora_cast_float", 2, 2, callFunction<castFloat>},
     {"ora_mod", 2, 2, callFunction<modulo>},
     {"ora_power", 2, 2, callFunction<power>},
     {"ora_sqrt", 1, 1, callFunction<squareRoot>},

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "sqlite/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace korva::engine::sqlite {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "sqlite/oracle_function_support.h"
 #include "sqlite/unicode_case.h"
 #include "sqlite/utf8_text.h"
@@ -13,7 +14,8 @@
 namespace korva::engine::sqlite {
 namespace {
 
-constexpr int kTrimSetTooLong = 30001;  // ORA-30001
+constexpr int kTrimSetTooLong = 30001;       // ORA-30001
+constexpr int kDataValueOutOfRange = 25137;  // ORA-25137
 // Oracle's longest VARCHAR2 (extended sizes); LPAD/RPAD stop there instead of exhausting memory.
 constexpr std::int64_t kMaxTextCharacters = 32767;
 
@@ -62,6 +64,23 @@ void text(sqlite3_context* context, FunctionArguments args) {
         return sqlite3_result_null(context);
     std::string number;
     resultSameText(context, args[0], textArgument(args[0], number));
+}
+
+// CAST(x AS VARCHAR2(n) / CHAR(n)): a text longer than n characters is refused, CHAR pads it.
+void castText(sqlite3_context* context, FunctionArguments args) {
+    if (isNull(args[0]))
+        return sqlite3_result_null(context);
+    std::string buffer;
+    const std::string_view value = textArgument(args[0], buffer);
+    const std::int64_t length = integerArgument(args[1]);
+    const auto characters = static_cast<std::int64_t>(utf8Length(value));
+    if (characters > length)
+        throw EngineError(kDataValueOutOfRange, "Data value out of range");
+    if (integerArgument(args[2]) == 0 || characters == length)
+        return resultText(context, value);
+    std::string padded(value);
+    padded.append(static_cast<std::size_t>(length - characters), ' ');
+    resultText(context, padded);
 }
 
 void substr(sqlite3_context* context, FunctionArguments args) {
@@ -163,12 +182,12 @@ void changeCase(sqlite3_context* context, FunctionArguments args) {
 
 bool asciiWithoutLower(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+        return isAsciiLower(c) || static_cast<unsigned char>(c) >= 0x80;
     });
 }
 bool asciiWithoutUpper(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+        return isAsciiUpper(c) || static_cast<unsigned char>(c) >= 0x80;
     });
 }
 // INITCAP depends on word boundaries: no quick test tells that nothing would change.
@@ -373,6 +392,7 @@ void ascii(sqlite3_context* context, FunctionArguments args) {
 constexpr FunctionEntry kTextFunctions[] = {
     {"ora_concat", 1, -1, callFunction<concat>},
     {"ora_text", 1, 1, callFunction<text>},
+    {"ora_cast_text", 3, 3, callFunction<castText>},
     {"ora_substr", 2, 3, callFunction<substr>},
     {"ora_instr", 2, 4, callFunction<instr>},
     {"ora_length", 1, 1, callFunction<length>},

@@ -1,7 +1,7 @@
 #include "sqlite_statement.h"
 
 #include "block_executor.h"
-#include "core/text_util.h"
+#include "core/ascii_text.h"
 #include "ddl_executor.h"
 #include "korva/engine/error.h"
 #include "sqlite_database.h"

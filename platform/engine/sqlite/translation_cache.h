@@ -29,7 +29,7 @@ struct TranslatedStatement {
 class TranslationCache {
   public:
     // The cached translation of sql, or a new one made in context. A new context (another
-    // dictionary version) empties the cache.
+    // dictionary version) empties the cache. Statements holding a password are never kept.
     TranslatedStatement translate(std::string_view sql,
                                   const std::shared_ptr<const TranslationContext>& context);
 

@@ -1,5 +1,6 @@
 #include "sqlite/unicode_case.h"
 
+#include "core/ascii_text.h"
 #include "sqlite/utf8_text.h"
 
 namespace korva::engine::sqlite {
@@ -34,7 +35,7 @@ void appendMapped(std::string& out, std::string_view text) {
 
 char32_t upperCase(char32_t c) {
     if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? c - 32 : c;
+        return static_cast<unsigned char>(upperAscii(static_cast<char>(c)));
     if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
         return c - 32;
     if (c == 0xFF)
@@ -68,7 +69,7 @@ char32_t lowerCase(char32_t c) {
 
 bool isAlphanumeric(char32_t c) {
     if (c < 0x80) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        return isAsciiAlphanumeric(static_cast<char>(c));
     }
     return (c >= 0xC0 && c <= 0x017F && c != 0xD7 && c != 0xF7) || c == 0xAA || c == 0xB5 ||
            c == 0xBA;

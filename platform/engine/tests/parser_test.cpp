@@ -524,7 +524,7 @@ TEST(ParserLimits, deepNestingIsRefusedNotCrashed) {
             parseStatement(inputs[row]);
             FAIL() << "accepted";
         } catch (const engine::EngineError& error) {
-            EXPECT_EQ(error.code(), engine::ora::not_supported) << error.what();
+            EXPECT_EQ(error.code(), engine::ora::statement_too_complex) << error.what();
         }
     }
 }

@@ -153,7 +153,18 @@ TEST_F(TranslatorTest, OracleSemanticsBecomeFunctions) {
         {"cast to text",
          "select cast(r.numero_requisicao as varchar2(20)) a, cast(r.data as varchar2(10)) b "
          "from korva_mat.requisicao r",
-         R"~(SELECT ora_text("R"."NUMERO_REQUISICAO") AS "A", ora_to_char_date("R"."DATA") AS "B" )~"
+         R"~(SELECT ora_cast_text("R"."NUMERO_REQUISICAO", 20, 0) AS "A", )~"
+         R"~(ora_cast_text(ora_to_char_date("R"."DATA"), 10, 0) AS "B" )~"
+         R"~(FROM "KORVA_MAT.REQUISICAO" AS "R")~"},
+        {"cast to numbers rounds to the scale",
+         "select cast(r.numero_requisicao as number(5,1)) a, cast(r.numero_requisicao as integer) "
+         "b,"
+         " cast(r.numero_requisicao as float(5)) c, cast(r.numero_requisicao as number) d "
+         "from korva_mat.requisicao r",
+         R"~(SELECT ora_cast_num("R"."NUMERO_REQUISICAO", 5, 1) AS "A", )~"
+         R"~(ora_cast_num("R"."NUMERO_REQUISICAO", 38, 0) AS "B", )~"
+         R"~(ora_cast_float("R"."NUMERO_REQUISICAO", 2) AS "C", )~"
+         R"~(ora_cast_num("R"."NUMERO_REQUISICAO", NULL, NULL) AS "D" )~"
          R"~(FROM "KORVA_MAT.REQUISICAO" AS "R")~"},
     });
 }

@@ -61,6 +61,15 @@ inline constexpr int not_all_bound = 1008;               // ORA-01008
 inline constexpr int not_connected = 3114;               // ORA-03114
 inline constexpr int sequence_currval_undefined = 8002;  // ORA-08002
 inline constexpr int procedure_not_found = 6550;         // ORA-06550 (PLS-00201 inside)
+inline constexpr int out_of_memory = 4030;               // ORA-04030
+inline constexpr int file_write_failed = 1114;           // ORA-01114: IO error writing to file
+inline constexpr int file_io_failed = 1115;              // ORA-01115: IO error reading file
+inline constexpr int file_open_failed = 1116;            // ORA-01116: error opening file
+inline constexpr int file_not_a_database = 1122;         // ORA-01122: failed verification check
+inline constexpr int file_corrupted = 1578;              // ORA-01578: data block corrupted
+inline constexpr int read_only_database = 16000;         // ORA-16000: open for read-only access
+inline constexpr int unknown_database = 12154;           // ORA-12154: no database of ours there
+inline constexpr int statement_too_complex = 1795;       // ORA-01795: beyond an engine limit
 }  // namespace ora
 
 }  // namespace korva::engine

@@ -1,12 +1,6 @@
-#include "text_util.h"
+#include "core/ascii_text.h"
 
 namespace korva::engine {
-
-namespace {
-char upperAscii(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-}  // namespace
 
 std::string toUpperAscii(std::string_view text) {
     std::string upper(text);
