@@ -1,0 +1,89 @@
+#include "korva/library/module_lifecycle.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "korva/controls/exception_guard.h"
+#include "korva/format/convert_error.h"
+#include "korva/format/format_settings.h"
+#include "korva/format/parse_number.h"
+#include "korva/framework/U_Erro.h"
+#include "korva/library/U_Datamodule_Library.h"
+#include "korva/library/session_params.h"
+
+namespace korva::library {
+
+namespace {
+
+QPointer<QWidget>& application() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// LANGUAGE as an integer, 1 when missing or not an integer.
+int languageOf(const engine::ConnectParams& params) {
+    try {
+        return static_cast<int>(format::strToInt(params.valueOr("LANGUAGE", std::string())));
+    } catch (const format::ConvertError&) {
+        return 1;
+    }
+}
+
+}  // namespace
+
+QWidget* Application() {
+    return application().data();
+}
+
+void loadModule() {
+    if (Application() != nullptr || QApplication::instance() == nullptr)
+        return;
+    auto owner = std::make_unique<QWidget>();
+    owner->setObjectName(QStringLiteral("Application"));
+    owner->setAttribute(Qt::WA_DontShowOnScreen);
+    application() = owner.get();
+    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report come
+    // first here once their windows exist
+    framework::F_Erro = new framework::TF_Erro(owner.get());
+    DataModule_Library = new TDataModule_Library(owner.get());
+    format::formatSettings().short_date_format = "dd/mm/yyyy";
+    owner.release();
+}
+
+void syncSession(korva_db* handle) {
+    loadModule();
+    if (Application() == nullptr) {
+        throw std::runtime_error(
+            "O módulo de requisições precisa de um QApplication criado pelo programa "
+            "hospedeiro antes de DBSync");
+    }
+    controls::setExceptionHandler(
+        [](const std::exception& error) { framework::F_Erro->Translate(error); });
+    dataset::Database& database = DataModule_Library->Database1();
+    database.close();  // closes every data set on it first; a host handle is only let go
+    database.attach(handle);
+    const std::string lines = LeParametrosSessao();
+    database.close();
+    database.setParams(engine::ConnectParams::parse(lines));
+    database.attach(handle);
+    // a number outside the dispatcher's languages keeps the current one
+    DataModule_Library->siLangDispatcher_Main().setActiveLanguage(languageOf(database.params()));
+}
+
+void exitModule() {
+    controls::setExceptionHandler({});
+    delete std::exchange(framework::F_Erro, nullptr);
+    delete std::exchange(DataModule_Library, nullptr);
+    // the rest it owns: windows left open, the multi-select lookup
+    delete Application();
+    // a deferred delete left in the queue would run the module's code after it is unloaded
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace korva::library
