@@ -33,6 +33,10 @@ const i18n::StyleRepository& TDataModule_Library::Main_StyleRepository() const {
     return i18n::mainStyleRepository();
 }
 
+QString TDataModule_Library::database1Params() const {
+    return QString::fromStdString(database1_.params().toLines());
+}
+
 engine::ConnectParams TDataModule_Library::designParams() {
     return engine::ConnectParams::parse(
         "NET PROTOCOL=TNS\n"

@@ -15,6 +15,10 @@ namespace korva::library {
 
 class TDataModule_Library : public QObject {
     Q_OBJECT
+    // What a host or a tool driving the module from outside can read of the session state:
+    // Database1's parameter lines (CR LF separated) and the dispatcher's active language.
+    Q_PROPERTY(QString Database1Params READ database1Params)
+    Q_PROPERTY(int ActiveLanguage READ activeLanguage)
   public:
     // Runs DataModuleCreate; Database1 stays closed. An unreadable translation file goes to the
     // application's exception handling and the data module is still created.
@@ -28,6 +32,9 @@ class TDataModule_Library : public QObject {
 
     // Makes `codigo_empresa` the session's current company; the database's refusal propagates.
     void SetEmpresa(double codigo_empresa);
+
+    QString database1Params() const;
+    int activeLanguage() const { return siLangDispatcher_Main().activeLanguage(); }
 
     // The parameter list Database1 has until the host hands over its own.
     static engine::ConnectParams designParams();
