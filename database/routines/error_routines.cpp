@@ -42,9 +42,57 @@ std::string applicationErrorText(std::string_view text) {
     return std::string(text.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
+namespace {
+
+// The column a message names last, as Oracle quotes it ("S"."T"."C" gives C); empty when none.
+std::string lastQuotedName(std::string_view text) {
+    const std::size_t close = text.rfind('"');
+    if (close == std::string_view::npos || close == 0)
+        return {};
+    const std::size_t open = text.rfind('"', close - 1);
+    if (open == std::string_view::npos)
+        return {};
+    return std::string(text.substr(open + 1, close - open - 1));
+}
+
+// The number after `label` ("actual: 5" gives 5), empty when the text has none.
+std::string numberAfter(std::string_view text, std::string_view label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string_view::npos)
+        return {};
+    std::size_t end = at + label.size();
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    return std::string(text.substr(at + label.size(), end - at - label.size()));
+}
+
+// A sentence that names the field, for the errors whose message says which one it is.
+std::string fieldSentence(int code, std::string_view text) {
+    const std::size_t at = text.find("ORA-");
+    const std::size_t end = text.find_first_of("\r\n", at);
+    const std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (code == 1400) {
+        const std::string column = lastQuotedName(line);
+        if (!column.empty())
+            return "O campo " + column + " é obrigatório e não foi preenchido.";
+    }
+    if (code == 12899) {
+        const std::string column = lastQuotedName(line.substr(0, line.find(" (actual")));
+        const std::string actual = numberAfter(line, "actual: ");
+        const std::string maximum = numberAfter(line, "maximum: ");
+        if (!column.empty() && !actual.empty() && !maximum.empty()) {
+            return "O valor informado para o campo " + column + " tem " + actual +
+                   " caracteres; o campo aceita no máximo " + maximum + ".";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 void registerErrorRoutines() {
-    // (technical message): the sentence of KORVA.ERRO_MENSAGEM for the message's ORA code; an
-    // application error's own text; a general sentence, with the code, for anything else.
+    // (technical message): an application error's own text; for a missing or too long value, a
+    // sentence naming the field; the sentence of KORVA.ERRO_MENSAGEM for the message's ORA code;
+    // a general sentence, with the code, for anything else.
     addFunction(
         "KORVA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, engine::ColumnType::Text,
         [](engine::RoutineCall& call) {
@@ -57,6 +105,8 @@ void registerErrorRoutines() {
                 if (!own.empty())
                     return Value::text(own);
             }
+            if (const std::string named = fieldSentence(*code, text); !named.empty())
+                return Value::text(named);
             const Value known = queryValue(
                 call.db, "SELECT MENSAGEM FROM KORVA.ERRO_MENSAGEM WHERE CODIGO_ERRO = :CODIGO",
                 {{"CODIGO", Value::integer(*code)}});

@@ -68,3 +68,11 @@ INSERT INTO KORVA.ERRO_MENSAGEM VALUES (2292, 'Este registro não pode ser exclu
 INSERT INTO KORVA.ERRO_MENSAGEM VALUES (3114, 'Não há conexão com o banco de dados. Conecte-se novamente.');
 INSERT INTO KORVA.ERRO_MENSAGEM VALUES (6550, 'Uma rotina do banco de dados não foi encontrada. Informe o suporte.');
 INSERT INTO KORVA.ERRO_MENSAGEM VALUES (12899, 'Um valor informado é maior do que o campo permite.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (60, 'Outro usuário estava alterando os mesmos registros. Repita a operação.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (1403, 'Um registro necessário para a operação não foi encontrado.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (1422, 'Foi encontrado mais de um registro onde se esperava apenas um. Informe o suporte.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (1438, 'Um número informado é maior do que o campo permite.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (1830, 'A data informada está incompleta ou tem caracteres a mais.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (1858, 'A data informada tem letras onde se esperava um número.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (2289, 'Uma numeração automática do banco de dados não foi encontrada. Informe o suporte.');
+INSERT INTO KORVA.ERRO_MENSAGEM VALUES (6502, 'Um valor informado não cabe no campo ou não tem o formato esperado.');

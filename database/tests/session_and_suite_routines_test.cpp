@@ -99,6 +99,16 @@ TEST_F(SuiteRoutinesTest, ErrorMessagesInThePlainLanguageOfTheUser) {
          Value::text("ORA-20001: Material bloqueado para requisição\nORA-06512: at line 3"),
          "Material bloqueado para requisição"},
         {"5 unknown code", Value::text("ORA-04091: table is mutating"), general + " (ORA-04091)"},
+        {"5a missing value names its field",
+         Value::text("ORA-01400: cannot insert NULL into (\"KORVA_MAT\".\"REQUISICAO\".\"DATA\")"),
+         "O campo DATA é obrigatório e não foi preenchido."},
+        {"5b too long a value names its field and sizes",
+         Value::text("ORA-12899: value too large for column \"KORVA_MAT\".\"REQUISICAO\"."
+                     "\"OBSERVACAO\" (actual: 260, maximum: 250)"),
+         "O valor informado para o campo OBSERVACAO tem 260 caracteres; o campo aceita no máximo "
+         "250."},
+        {"5c a sequence the program draws from", Value::text("ORA-02289: sequence does not exist"),
+         "Uma numeração automática do banco de dados não foi encontrada. Informe o suporte."},
         {"6 no code", Value::text("falha de comunicação"), general},
         {"7 code with too few digits", Value::text("ORA-942 table"), general},
         {"8 null", Value(), general},
