@@ -1,17 +1,22 @@
-#include "korva/database/routines.h"
-
+// The routines are part of the engine's shared library and register while it loads, before any
+// host can open a handle, so that every connection to a suite database runs them.
 #include "routines/routine_groups.h"
 
-namespace korva::database {
+namespace korva::database::routines {
+namespace {
 
-void registerRoutines() {
-    routines::registerStockRoutines();
-    routines::registerQuotaRoutines();
-    routines::registerPurchaseRoutines();
-    routines::registerSessionRoutines();
-    routines::registerErrorRoutines();
-    routines::registerAccountingRoutines();
-    routines::registerFleetRoutines();
+bool registerAll() {
+    registerStockRoutines();
+    registerQuotaRoutines();
+    registerPurchaseRoutines();
+    registerSessionRoutines();
+    registerErrorRoutines();
+    registerAccountingRoutines();
+    registerFleetRoutines();
+    return true;
 }
 
-}  // namespace korva::database
+[[maybe_unused]] const bool registered = registerAll();
+
+}  // namespace
+}  // namespace korva::database::routines

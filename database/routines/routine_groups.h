@@ -1,4 +1,5 @@
-// One registration function per family of routines; registerRoutines() calls them all.
+// One registration function per family of routines; the engine library calls them all as it
+// loads.
 #pragma once
 
 namespace korva::database::routines {

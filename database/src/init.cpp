@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "korva/database/demo.h"
-#include "korva/database/routines.h"
 #include "korva/database/schema.h"
 #include "korva/engine/admin.h"
 #include "korva/engine/connect_params.h"
@@ -71,7 +70,6 @@ void initDatabase(const InitOptions& options) {
     }
     engine::createDatabaseFile(options.path, admin_user, admin_password);
     try {
-        registerRoutines();
         auto db = openAs(options.path, admin_user, admin_password);
         createSchema(*db);
         users.push_back(db->userName());

@@ -4,7 +4,7 @@
 
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
-#include "sql/script.h"
+#include "korva/sql/script.h"
 
 namespace korva::database {
 

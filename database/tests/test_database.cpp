@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "korva/database/init.h"
-#include "korva/database/routines.h"
 #include "korva/database/schema.h"
 #include "korva/engine/admin.h"
 #include "korva/engine/connect_params.h"
@@ -29,7 +28,6 @@ Value date(int year, int month, int day, int hour) {
 std::unique_ptr<TestDatabase> TestDatabase::withSchema() {
     std::unique_ptr<TestDatabase> fixture(new TestDatabase(uniqueDatabasePath()));
     engine::createDatabaseFile(fixture->path_, "ADMIN", "admin");
-    registerRoutines();
     fixture->db_ = fixture->connect("ADMIN", "admin");
     createSchema(*fixture->db_);
     return fixture;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "korva/database/init.h"
-#include "korva/database/routines.h"
 
 namespace korva::library::testing {
 
@@ -24,7 +23,6 @@ DemoDatabase::DemoDatabase() {
     options.demo = true;
     options.role_password = kRolePassword;
     database::initDatabase(options);
-    database::registerRoutines();
 }
 
 DemoDatabase::~DemoDatabase() {

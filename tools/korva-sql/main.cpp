@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "core/error_boundary.h"
-#include "korva/database/routines.h"
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"
 #include "korva/engine/value_text.h"
+#include "korva/sql/script.h"
 #include "secret_input.h"
-#include "sql/script.h"
 
 namespace {
 
@@ -148,7 +147,6 @@ int run(const Options& options) {
         statements = korva::sql::splitScript(readAll(std::cin));
     }
 
-    korva::database::registerRoutines();
     korva::engine::ConnectParams params;
     params.set("DRIVER", "SQLITE");
     params.set("SERVER NAME", options.db);

@@ -18,17 +18,17 @@
 
 #include "korva/chart/chart_error.h"
 #include "korva/chart/data_pie_chart.h"
-#include "support/pdf_reader.h"
+#include "korva/testing/pdf_reader.h"
 #include "support/store_stock.h"
 
 namespace korva::chart {
 namespace {
 
-using report::testing::pdfPages;
-using report::testing::pdfPageSize;
-using report::testing::pdfText;
-using report::testing::pdfWords;
-using report::testing::runTool;
+using korva::testing::pdfPages;
+using korva::testing::pdfPageSize;
+using korva::testing::pdfText;
+using korva::testing::pdfWords;
+using korva::testing::runTool;
 
 // The page drawn at a low resolution, to see the pie that text extraction cannot.
 QImage rasterized(const QString& pdf_path) {

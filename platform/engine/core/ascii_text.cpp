@@ -1,4 +1,4 @@
-#include "core/ascii_text.h"
+#include "ascii_text.h"
 
 namespace korva::engine {
 

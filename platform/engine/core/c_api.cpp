@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/error_boundary.h"
+#include "error_boundary.h"
 #include "korva/engine.h"
 #include "korva/engine/database.h"
 #include "korva/engine/error.h"

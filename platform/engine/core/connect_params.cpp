@@ -1,6 +1,6 @@
 #include "korva/engine/connect_params.h"
 
-#include "core/ascii_text.h"
+#include "ascii_text.h"
 
 namespace korva::engine {
 

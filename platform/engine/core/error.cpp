@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "core/error_boundary.h"
+#include "error_boundary.h"
 
 namespace korva::engine {
 

@@ -1,6 +1,6 @@
 #include "korva/engine/routines.h"
 
-#include "core/ascii_text.h"
+#include "ascii_text.h"
 
 namespace korva::engine {
 

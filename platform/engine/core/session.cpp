@@ -2,7 +2,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/ascii_text.h"
+#include "ascii_text.h"
 #include "korva/engine/database.h"
 
 namespace korva::engine {

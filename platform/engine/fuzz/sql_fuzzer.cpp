@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "korva/engine/error.h"
+#include "korva/sql/script.h"
 #include "sql/lexer.h"
 #include "sql/parser.h"
-#include "sql/script.h"
 #include "sql/translator.h"
 #include "tests/fake_catalog.h"
 

@@ -1,4 +1,4 @@
-#include "sql/script.h"
+#include "korva/sql/script.h"
 
 #include "core/ascii_text.h"
 

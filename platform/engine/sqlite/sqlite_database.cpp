@@ -6,6 +6,7 @@
 
 #include "access_control.h"
 #include "connection_functions.h"
+#include "core/backends.h"
 #include "dictionary_schema.h"
 #include "korva/engine/error.h"
 #include "oracle_functions.h"
@@ -25,6 +26,8 @@ std::string existingFile(const ConnectParams& params) {
     }
     return path;
 }
+
+[[maybe_unused]] const bool registered = registerBackend("SQLITE", &openDatabase);
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "korva/engine/error.h"
+#include "korva/sql/script.h"
 #include "sql/ast.h"
 #include "sql/parser_impl.h"
-#include "sql/script.h"
 
 namespace korva::sql {
 namespace {

@@ -9,7 +9,7 @@
 #include "korva/report/query_row_source.h"
 #include "korva/report/report.h"
 #include "korva/report/report_renderer.h"
-#include "support/pdf_reader.h"
+#include "korva/testing/pdf_reader.h"
 
 namespace korva::report {
 namespace {

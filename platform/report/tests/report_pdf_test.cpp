@@ -11,7 +11,7 @@
 #include "korva/report/report.h"
 #include "korva/report/report_renderer.h"
 #include "korva/report/table_row_source.h"
-#include "support/pdf_reader.h"
+#include "korva/testing/pdf_reader.h"
 
 namespace korva::report {
 namespace {

@@ -27,7 +27,7 @@ struct Routine {
     std::function<Value(RoutineCall&)> body;
 };
 
-// Process-wide registry; the suite's database layer fills it before connections are opened.
+// Process-wide registry; the suite's routines fill it when the engine library loads.
 class RoutineRegistry {
   public:
     static RoutineRegistry& global();

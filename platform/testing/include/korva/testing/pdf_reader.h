@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace korva::report::testing {
+namespace korva::testing {
 
 inline QString runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
@@ -71,4 +71,4 @@ inline QSizeF pdfPageSize(const QString& path) {
     return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
-}  // namespace korva::report::testing
+}  // namespace korva::testing
