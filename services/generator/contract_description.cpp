@@ -1,7 +1,8 @@
 #include "contract_description.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -9,8 +10,6 @@
 namespace korva::services::generator {
 
 namespace {
-
-const std::regex identifier_pattern("[A-Za-z_][A-Za-z0-9_]*");
 
 struct Line {
     std::filesystem::path file;
@@ -29,7 +28,11 @@ struct Line {
 }
 
 std::string checkedIdentifier(const Line& line, const std::string& name) {
-    if (!std::regex_match(name, identifier_pattern)) {
+    const auto word = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) ||
+        !std::all_of(name.begin(), name.end(), word)) {
         fail(line, "'" + name + "' is not a C++ identifier");
     }
     return name;

@@ -373,6 +373,7 @@ void emitIndex(const std::vector<std::string>& units, std::ostream& out) {
     out << "    } catch (...) {\n        // A half-registered library would outlive its "
            "unloading.\n"
            "        unregisterAll();\n        throw;\n    }\n}\n\n";
+    out << "void registerAll() { registerAll(Settings::fromEnvironment()); }\n\n";
     out << "void unregisterAll() {\n";
     for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
         out << "    " << *unit << "::unregisterContracts();\n";

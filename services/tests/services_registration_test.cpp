@@ -2,6 +2,9 @@
 // units side by side, settings in namespaces and endpoints, and nothing left after unregisterAll.
 #include "korva/services/services.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "korva/services/ApisulLog.h"
@@ -378,6 +381,19 @@ TEST(ServicesRegistrationSettings, WithoutSettingsTheContractPartsOfNamespacesRe
     EXPECT_EQ(cargas->endpoint, "");
     EXPECT_EQ(soap::remotableClassRegistry().find<WSCTe::TipoAmbiente>()->xml_namespace,
               "/2004/07/Dominio.ObjetosDeValor.Embarcador.CTe");
+    unregisterAll();
+}
+
+TEST(ServicesRegistrationSettings, TheLoadTimeRegistrationReadsTheFileTheEnvironmentNames) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("servicos.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("toolkit.service.namespace=urn:servicos/\n");
+    file.close();
+    qputenv("KORVA_SERVICES_SETTINGS", file.fileName().toLocal8Bit());
+    registerAll();
+    qunsetenv("KORVA_SERVICES_SETTINGS");
+    EXPECT_EQ(soap::invokableRegistry().find<ApisulLog::ISMP>()->xml_namespace, "urn:servicos/");
     unregisterAll();
 }
 

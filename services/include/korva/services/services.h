@@ -8,6 +8,8 @@ namespace korva::services {
 
 // On failure nothing stays registered and the error goes on to the caller.
 void registerAll(const Settings& settings);
+// The same with the settings file the environment names (Settings::fromEnvironment).
+void registerAll();
 // Leaves no registration of any unit; harmless when some are missing.
 void unregisterAll();
 
