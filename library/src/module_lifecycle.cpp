@@ -16,6 +16,7 @@
 #include "korva/framework/U_Erro.h"
 #include "korva/library/U_Datamodule_Library.h"
 #include "korva/library/session_params.h"
+#include "korva/services/services.h"
 
 namespace korva::library {
 
@@ -44,6 +45,8 @@ QWidget* Application() {
 void loadModule() {
     if (Application() != nullptr || QApplication::instance() == nullptr)
         return;
+    // first, so that a failure there leaves nothing half made; it takes itself back on failure
+    services::registerAll();
     auto owner = std::make_unique<QWidget>();
     owner->setObjectName(QStringLiteral("Application"));
     owner->setAttribute(Qt::WA_DontShowOnScreen);
@@ -77,6 +80,7 @@ void syncSession(korva_db* handle) {
 }
 
 void exitModule() {
+    services::unregisterAll();
     controls::setExceptionHandler({});
     delete std::exchange(framework::F_Erro, nullptr);
     delete std::exchange(DataModule_Library, nullptr);
