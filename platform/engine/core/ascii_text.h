@@ -34,6 +34,9 @@ inline bool isSqlSpace(char c) {
 inline char upperAscii(char c) {
     return isAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
+inline char lowerAscii(char c) {
+    return isAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether text continues at pos with upper_word, in any case.
 inline bool matchesWordAt(std::string_view text, std::size_t pos, std::string_view upper_word) {

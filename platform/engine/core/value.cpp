@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "ascii_text.h"
 #include "korva/engine/date_time.h"
 #include "korva/engine/error.h"
 
@@ -26,7 +27,7 @@ double parseNumber(const std::string& text) {
     bool has_digit = false;
     for (const char* cursor = first; cursor < last; ++cursor) {
         const char ch = *cursor;
-        if (ch >= '0' && ch <= '9') {
+        if (isAsciiDigit(ch)) {
             has_digit = true;
         } else if (ch != '.' && ch != '-' && ch != '+' && ch != 'e' && ch != 'E') {
             throw EngineError(ora::invalid_number, "invalid number");

@@ -53,7 +53,7 @@ char32_t upperCase(char32_t c) {
 
 char32_t lowerCase(char32_t c) {
     if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+        return static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return c + 32;
     if (c == 0x0178)

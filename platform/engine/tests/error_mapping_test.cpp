@@ -80,6 +80,34 @@ TEST_F(ErrorMappingTest, BusyFileIsResourceBusy) {
     exec(first_, "ROLLBACK");
 }
 
+// Failures of the file itself, which the end to end tests cannot all provoke (a full disk, a
+// read error), are named as what they are.
+TEST(FileErrorTest, FileFailuresHaveTheirOwnCodes) {
+    const struct {
+        int row;
+        int sqlite_code;
+        const char* expected;
+    } cases[] = {
+        {1, SQLITE_BUSY,
+         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout "
+         "expired"},
+        {2, SQLITE_IOERR_READ, "ORA-01115: IO error on database file"},
+        {3, SQLITE_IOERR_FSYNC, "ORA-01115: IO error on database file"},
+        {4, SQLITE_CANTOPEN, "ORA-01116: error in opening database file"},
+        {5, SQLITE_PERM, "ORA-01116: error in opening database file"},
+        {6, SQLITE_FULL, "ORA-01114: IO error writing to database file: disk full"},
+        {7, SQLITE_NOTADB,
+         "ORA-01122: database file failed verification check: not a database file"},
+        {8, SQLITE_CORRUPT, "ORA-01578: ORACLE data block corrupted"},
+        {9, SQLITE_READONLY, "ORA-16000: database open for read-only access"},
+        {10, SQLITE_NOMEM, "ORA-04030: out of process memory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(mapSqliteError(nullptr, c.sqlite_code, nullptr).what(), c.expected)
+            << "row " << c.row;
+    }
+}
+
 TEST_F(ErrorMappingTest, AnythingElseIsInternalWithSqlitesText) {
     const std::string text = failure(first_, "SELECT * FROM nao_existe");
     EXPECT_EQ(text,
