@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "korva/engine/admin.h"
+#include "korva/engine/error.h"
 #include "sqlite/connection.h"
 
 namespace korva::engine::sqlite {
@@ -42,6 +43,18 @@ TEST(TranslationCacheTest, StatementsHoldingAPasswordAreNeverKept) {
             const auto first = cache.translate(c.sql, context).translation;
             const auto second = cache.translate(c.sql, context).translation;
             EXPECT_EQ(first == second, c.kept) << "row " << c.row;
+        }
+        // A refused statement is not kept either, and its error does not repeat the password.
+        for (const char* refused : {"SET ROLE KORVA_USER IDENTIFIED BY Segredo9 demais",
+                                    "ALTER USER MARIA IDENTIFIED BY Segredo9",
+                                    "CREATE USER MARIA IDENTIFIED BY Segredo9 DEFAULT"}) {
+            try {
+                cache.translate(refused, context);
+                ADD_FAILURE() << "accepted: " << refused;
+            } catch (const EngineError& error) {
+                EXPECT_EQ(std::string(error.what()).find("Segredo9"), std::string::npos)
+                    << error.what();
+            }
         }
     }
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
