@@ -87,7 +87,8 @@ void exitModule() {
     // the rest it owns: windows left open, the multi-select lookup
     delete Application();
     // a deferred delete left in the queue would run the module's code after it is unloaded
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace korva::library
