@@ -11,22 +11,21 @@
 namespace {
 
 TEST(ModuleHostWithoutQt, DBSyncSaysAQApplicationIsNeeded) {
-  void *library = dlopen(KORVA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto *db_sync = reinterpret_cast<void (*)(void *, korva_db *, void *)>(
-      dlsym(library, "DBSync"));
-  auto *lib_exit = reinterpret_cast<void (*)()>(dlsym(library, "LibExit"));
-  ASSERT_NE(db_sync, nullptr);
-  ASSERT_NE(lib_exit, nullptr);
-  try {
-    db_sync(nullptr, nullptr, nullptr);
-    ADD_FAILURE() << "DBSync must refuse to run without a QApplication";
-  } catch (const std::exception &error) {
-    EXPECT_NE(std::string(error.what()).find("QApplication"), std::string::npos)
-        << error.what();
-  }
-  lib_exit();
-  EXPECT_EQ(dlclose(library), 0);
+    void* library = dlopen(KORVA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto* db_sync = reinterpret_cast<void (*)(void*, korva_db*, void*)>(dlsym(library, "DBSync"));
+    auto* lib_exit = reinterpret_cast<void (*)()>(dlsym(library, "LibExit"));
+    ASSERT_NE(db_sync, nullptr);
+    ASSERT_NE(lib_exit, nullptr);
+    try {
+        db_sync(nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "DBSync must refuse to run without a QApplication";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("QApplication"), std::string::npos)
+            << error.what();
+    }
+    lib_exit();
+    EXPECT_EQ(dlclose(library), 0);
 }
 
-} // namespace
+}  // namespace
