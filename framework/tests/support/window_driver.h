@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -12,7 +14,7 @@
 
 namespace korva::framework::testing {
 
-// Waits for the next modal window to appear, then hands it to `answer`.
+// Waits for the next modal window to appear and become active, then hands it to `answer`.
 inline void answerNextModal(std::function<void(QWidget&)> answer) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
@@ -20,9 +22,20 @@ inline void answerNextModal(std::function<void(QWidget&)> answer) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        if (!modal->isActiveWindow()) {
+            modal->activateWindow();
+            return;
+        }
         poll->stop();
         poll->deleteLater();
-        answer(*modal);
+        // An exception must not cross Qt's event loop: it fails the test instead.
+        try {
+            answer(*modal);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "answering " << modal->objectName().toStdString() << ": "
+                          << error.what();
+            modal->close();
+        }
     });
     poll->start();
 }

@@ -1,0 +1,41 @@
+// The second family's automatic listing, from a grid, a table view or a banded view.
+#pragma once
+
+#include <memory>
+
+#include "korva/framework/U_Relatorio_Default5.h"
+
+namespace korva::controls {
+class DataGrid;
+}
+
+namespace korva::report {
+class QueryRowSource;
+}
+
+namespace korva::framework {
+
+// How a grid is printed: as the component pack's table view (every column, hidden ones too) or
+// banded view (visible columns only).
+enum class GridViewKind { Table, Banded };
+
+class TF_Listagem5 : public TF_Relatorio_Default5 {
+  public:
+    TF_Listagem5();
+    ~TF_Listagem5() override;
+
+    report::Band& ColumnHeaderBand1() const { return *column_header_; }
+    report::Band& DetailBand1() const { return *detail_; }
+
+    // A plain data grid: every column, hidden ones too, numbers right-justified.
+    void CriaRelatorio(controls::DataGrid& Grid);
+    // A grid view: numbers, texts and dates right-justified.
+    void CriaRelatorio(controls::DataGrid& view, GridViewKind kind);
+
+  private:
+    report::Band* column_header_;
+    report::Band* detail_;
+    std::unique_ptr<report::QueryRowSource> rows_;
+};
+
+}  // namespace korva::framework

@@ -1,0 +1,81 @@
+#include "korva/framework/title_ordering.h"
+
+#include "korva/controls/wait_cursor.h"
+#include "korva/dataset/query.h"
+#include "korva/framework/filter_sql.h"
+
+namespace korva::framework {
+
+namespace {
+
+std::string joined(const SqlLines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return text;
+}
+
+SqlLines split(std::string_view text) {
+    SqlLines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool contains(const SqlLines& lines, std::string_view what) {
+    for (const std::string& line : lines)
+        if (line.find(what) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+SqlLines orderByTitleText(const SqlLines& lines, std::string_view field_name,
+                          TitleDirection direction) {
+    const std::string text = joined(lines);
+    const std::string name = quotedName(field_name);
+    const std::size_t marker = text.find(kOrderByMarker);
+    SqlLines result = split(marker == std::string::npos ? "SELECT * FROM (" + text + ") X"
+                                                        : text.substr(0, marker));
+    std::string order = "ORDER BY " + name;
+    if (direction == TitleDirection::Alternating) {
+        const bool ascending_now = text.find(order + " ASC /* ORDER ASC */") != std::string::npos;
+        order += ascending_now ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */";
+    }
+    result.emplace_back(kOrderByMarker);
+    result.push_back(order);
+    return result;
+}
+
+SqlLines orderByTitleLines(const SqlLines& lines, std::string_view field_name,
+                           std::string_view direction) {
+    SqlLines result = lines;
+    for (std::size_t index = result.size(); index-- > 1;) {
+        if (result[index].find(kOrderByMarker) != std::string::npos) {
+            result.resize(index);
+            break;
+        }
+    }
+    if (!contains(lines, kWhereMarker))
+        result.emplace_back(kWhereMarker);
+    result.emplace_back(kOrderByMarker);
+    std::string order = "ORDER BY " + quotedName(field_name);
+    if (!direction.empty())
+        order += " " + std::string(direction);
+    result.push_back(order);
+    return result;
+}
+
+void reopenWithStatement(dataset::Query& query, SqlLines lines) {
+    const controls::WaitCursor wait;
+    query.setSql(std::move(lines));
+    query.open();
+}
+
+}  // namespace korva::framework
