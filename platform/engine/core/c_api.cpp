@@ -23,7 +23,8 @@ void report(char* err, size_t err_size, std::string_view message) noexcept {
     if (err == nullptr || err_size == 0)
         return;
     const size_t length = std::min(message.size(), err_size - 1);
-    std::memcpy(err, message.data(), length);
+    if (length > 0)
+        std::memcpy(err, message.data(), length);
     err[length] = '\0';
 }
 

@@ -200,12 +200,24 @@ std::string print(const Expr& expr) {
             return sign + std::string(!operand.empty() && operand[0] == '-' ? " " : "") + operand;
         }
         case ExprKind::Binary: {
-            const auto& binary = expr.as<BinaryExpr>();
             const int own = precedence(expr);
             // Left-associative; comparisons do not chain, so both their sides bind tighter.
             const int left_context = own == kComparison ? own + 1 : own;
-            return print(*binary.left, left_context) + ' ' + binaryOperator(binary.op) + ' ' +
-                   print(*binary.right, own + 1);
+            // A left-deep chain (1 + 1 + ...) is walked rather than recursed, so that the
+            // longest chain the parser accepts prints within any stack.
+            std::vector<const BinaryExpr*> chain{&expr.as<BinaryExpr>()};
+            while (own != kComparison && chain.back()->left->kind == ExprKind::Binary &&
+                   precedence(*chain.back()->left) == own) {
+                chain.push_back(&chain.back()->left->as<BinaryExpr>());
+            }
+            std::string out = print(*chain.back()->left, left_context);
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+                out += ' ';
+                out += binaryOperator((*link)->op);
+                out += ' ';
+                out += print(*(*link)->right, own + 1);
+            }
+            return out;
         }
         case ExprKind::Function:
             return printFunction(expr.as<FunctionExpr>());
