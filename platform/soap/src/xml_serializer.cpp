@@ -121,7 +121,8 @@ class XmlElementReader final : public ElementReader {
     }
 
     bool isNil() override {
-        const QStringView nil = reader_.attributes().value(xsi_namespace, QStringLiteral("nil"));
+        const QXmlStreamAttributes attributes = reader_.attributes();  // the view below reads it
+        const QStringView nil = attributes.value(xsi_namespace, QStringLiteral("nil"));
         if (nil != u"true" && nil != u"1") {
             return false;
         }
