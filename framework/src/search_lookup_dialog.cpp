@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "base_form_parts.h"
+#include "enter_claim.h"
 #include "korva/controls/dataset_table_model.h"
 #include "korva/controls/exception_guard.h"
 #include "korva/controls/grid_view.h"
@@ -28,11 +28,6 @@
 namespace korva::framework {
 
 namespace {
-
-bool isEnter(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 template <class Control>
 Control* named(QWidget* parent, const char* object_name) {
@@ -123,25 +118,13 @@ SearchLookupDialog::SearchLookupDialog(const Design& design, QWidget* parent)
         for (QWidget* control :
              std::initializer_list<QWidget*>{combo_box1_, combo_box2_, word_search_,
                                              radio_maiuscula_, radio_minuscula_, radio_identico_})
-            control->installEventFilter(this);
+            detail::claimEnter(*control, *localizar1_);
     } else {
-        word_search_->installEventFilter(this);
+        detail::claimEnter(*word_search_, *localizar1_);
     }
 }
 
 SearchLookupDialog::~SearchLookupDialog() = default;
-
-bool SearchLookupDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isEnter(*static_cast<QKeyEvent*>(event))) {
-        event->accept();  // no menu's Enter: the key press comes here
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
-        localizar1_->trigger();
-        return true;
-    }
-    return controls::ModalWindow::eventFilter(watched, event);
-}
 
 void SearchLookupDialog::searchAndFocusGrid() {
     runSearch();

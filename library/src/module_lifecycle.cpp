@@ -13,6 +13,9 @@
 #include "korva/format/convert_error.h"
 #include "korva/format/format_settings.h"
 #include "korva/format/parse_number.h"
+#include "korva/framework/C_PesquisaGlobal.h"
+#include "korva/framework/C_PesquisaGlobal2.h"
+#include "korva/framework/C_PesquisaGlobal5.h"
 #include "korva/framework/U_Erro.h"
 #include "korva/library/U_Datamodule_Library.h"
 #include "korva/library/session_params.h"
@@ -51,8 +54,10 @@ void loadModule() {
     owner->setObjectName(QStringLiteral("Application"));
     owner->setAttribute(Qt::WA_DontShowOnScreen);
     application() = owner.get();
-    // F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and F_PesquisaGlobal5Report come
-    // first here once their windows exist
+    // F_PesquisaGlobal5Report comes after F_PesquisaGlobal5 once its window exists
+    framework::F_PesquisaGlobal = new framework::TF_PesquisaGlobal(owner.get());
+    framework::F_PesquisaGlobal2 = new framework::TF_PesquisaGlobal2(owner.get());
+    framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5(owner.get());
     framework::F_Erro = new framework::TF_Erro(owner.get());
     DataModule_Library = new TDataModule_Library(owner.get());
     format::formatSettings().short_date_format = "dd/mm/yyyy";
@@ -82,6 +87,9 @@ void syncSession(korva_db* handle) {
 void exitModule() {
     services::unregisterAll();
     controls::setExceptionHandler({});
+    delete std::exchange(framework::F_PesquisaGlobal, nullptr);
+    delete std::exchange(framework::F_PesquisaGlobal2, nullptr);
+    delete std::exchange(framework::F_PesquisaGlobal5, nullptr);
     delete std::exchange(framework::F_Erro, nullptr);
     delete std::exchange(DataModule_Library, nullptr);
     // the rest it owns: windows left open, the multi-select lookup

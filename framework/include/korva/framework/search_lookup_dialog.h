@@ -98,7 +98,6 @@ class SearchLookupDialog : public controls::ModalWindow {
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Enter in the search bar: the search, then the focus in the grid.
     void searchAndFocusGrid();
