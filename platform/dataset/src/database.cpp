@@ -31,7 +31,7 @@ Database::~Database() {
     // a before-close handler may abort, but a destructor cannot stop: release the queries
     const std::vector<Query*> open_sets = data_sets_;
     for (Query* query : open_sets) query->releaseDatabase();
-    engine_ = nullptr;
+    attached_.reset();
     owned_.reset();
     registry().erase(upperAscii(database_name_));
 }
@@ -45,7 +45,6 @@ void Database::open() {
     if (connected())
         return;
     owned_ = engine::Database::open(params_);
-    engine_ = owned_.get();
     if (!after_connect)
         return;
     try {
@@ -57,27 +56,28 @@ void Database::open() {
 }
 
 void Database::attach(korva_db* handle) {
-    engine::Database* attached = engine::fromHandle(handle);
+    std::shared_ptr<engine::HandleDatabase> attached = engine::shareHandle(handle);
     if (attached == nullptr)
         throw DatasetError("Handle de banco de dados inválido");
-    if (!attached->session().isDefault()) {
+    if (!attached->database().session().isDefault()) {
         throw DatasetError("Database handle owned by a different session");
     }
     close();
-    engine_ = attached;
+    attached_ = std::move(attached);
 }
 
 void Database::close() {
     closeDataSets();
-    engine_ = nullptr;
+    attached_.reset();
     owned_.reset();
 }
 
 engine::Database& Database::engine() {
-    if (engine_ == nullptr) {
-        throw DatasetError("Banco de dados '" + database_name_ + "' não está conectado");
-    }
-    return *engine_;
+    if (owned_ != nullptr)
+        return *owned_;
+    if (attached_ != nullptr)
+        return attached_->database();  // ORA-03114 once the host closed its handle
+    throw DatasetError("Banco de dados '" + database_name_ + "' não está conectado");
 }
 
 void Database::startTransaction() {
@@ -90,7 +90,9 @@ void Database::rollback() {
     engine().rollback();
 }
 bool Database::inTransaction() const {
-    return engine_ != nullptr && engine_->inTransaction();
+    if (owned_ != nullptr)
+        return owned_->inTransaction();
+    return attached_ != nullptr && !attached_->closed() && attached_->database().inTransaction();
 }
 
 void Database::closeDataSets() {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture_database.h"
 #include "korva/dataset/abort.h"
 #include "korva/dataset/dataset_error.h"
 #include "korva/dataset/query.h"
+#include "korva/dataset/update_sql.h"
 #include "korva/engine.h"
 #include "korva/engine/error.h"
 
@@ -80,6 +83,66 @@ TEST_F(DatabaseTest, AttachedHandleStaysTheHosts) {
     EXPECT_EQ(korva_db_execute(handle, "update item set nome = nome", error, sizeof error), 0)
         << "closing let go of the handle without closing it: " << error;
     korva_db_close(handle);
+}
+
+// The host may close its handle while the module's database is still attached to it: from then
+// on every use of the database and its queries fails with ORA-03114, the rows already read stay
+// readable, and a transaction left open on the handle is rolled back.
+TEST_F(DatabaseTest, UsingADatabaseWhoseHandleTheHostClosedFailsClearly) {
+    Database& database = fixture.database();
+    char error[256];
+    korva_db* handle =
+        korva_db_open(nullptr, fixture.params().toLines().c_str(), error, sizeof error);
+    ASSERT_NE(handle, nullptr) << error;
+    database.attach(handle);
+    UpdateSql names;
+    names.setModifySql({"update item set nome = :nome where codigo = :old_codigo"});
+    Query items;
+    items.setSql({"select codigo, nome from item order by codigo"});
+    items.setCachedUpdates(true);
+    items.setUpdateObject(&names);
+    items.open();
+    items.edit();
+    items.fieldByName("NOME").setAsString("Trocado");
+    items.post();
+    Query count;
+    count.setSql({"select count(*) from item"});
+    Query insert;
+    insert.setSql({"insert into item (codigo, nome) values (5, 'Rebite')"});
+    database.startTransaction();
+    database.engine().execute("insert into item (codigo, nome) values (4, 'Prego')");
+
+    korva_db_close(handle);
+
+    EXPECT_FALSE(database.inTransaction());
+    EXPECT_EQ(items.fieldByName("NOME").asString(), "Trocado");
+    const struct {
+        const char* use;
+        std::function<void()> run;
+    } uses[] = {
+        {"open", [&] { count.open(); }},
+        {"applyUpdates", [&] { items.applyUpdates(); }},
+        {"execSQL", [&] { insert.execSQL(); }},
+        {"startTransaction", [&] { database.startTransaction(); }},
+        {"commit", [&] { database.commit(); }},
+        {"engine", [&] { database.engine(); }},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.use);
+        try {
+            use.run();
+            ADD_FAILURE() << "no error";
+        } catch (const engine::EngineError& refused) {
+            EXPECT_STREQ(refused.what(), "ORA-03114: not connected to ORACLE");
+        }
+    }
+    EXPECT_FALSE(count.active());
+    EXPECT_TRUE(items.updatesPending()) << "the change waits for another try";
+
+    database.close();  // lets go of what the handle left
+    database.open();
+    EXPECT_EQ(fixture.rows("select codigo, nome from item order by codigo"),
+              (std::vector<std::string>{"1|Parafuso", "2|Porca", "3|Arruela"}));
 }
 
 TEST_F(DatabaseTest, HandleOfAnotherSessionIsRefused) {

@@ -12,7 +12,7 @@
 #include "korva/engine/handle.h"
 
 struct korva_db {
-    std::unique_ptr<korva::engine::Database> database;
+    std::shared_ptr<korva::engine::HandleDatabase> database;  // shared with attached databases
 };
 
 namespace {
@@ -41,7 +41,11 @@ bool guarded(char* err, size_t err_size, Body&& body) noexcept {
 namespace korva::engine {
 
 Database* fromHandle(korva_db* handle) {
-    return handle == nullptr ? nullptr : handle->database.get();
+    return handle == nullptr ? nullptr : &handle->database->database();
+}
+
+std::shared_ptr<HandleDatabase> shareHandle(korva_db* handle) {
+    return handle == nullptr ? nullptr : handle->database;
 }
 
 }  // namespace korva::engine
@@ -56,7 +60,7 @@ korva_db* korva_db_open(const char* session, const char* params, char* err, size
                                                                 : Session::named(session);
         auto database =
             Database::open(ConnectParams::parse(params == nullptr ? "" : params), owner);
-        handle = new korva_db{std::move(database)};
+        handle = new korva_db{std::make_shared<HandleDatabase>(std::move(database))};
     });
     return handle;
 }
@@ -66,13 +70,15 @@ int korva_db_execute(korva_db* db, const char* sql, char* err, size_t err_size) 
         if (db == nullptr || sql == nullptr) {
             throw EngineError(korva::engine::ora::not_connected, "not connected to ORACLE");
         }
-        db->database->execute(sql);
+        db->database->database().execute(sql);
     });
     return done ? 0 : 1;
 }
 
 void korva_db_close(korva_db* db) {
-    delete db;  // destructors never throw (a database rolls back quietly)
+    if (db != nullptr)
+        db->database->close();  // attached databases fail from here on; never throws
+    delete db;                  // destructors never throw (a database rolls back quietly)
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "korva/engine.h"
 #include "korva/engine/connect_params.h"
 #include "korva/engine/database.h"
+#include "korva/engine/handle.h"
 
 namespace korva::dataset {
 
@@ -37,11 +38,12 @@ class Database {
 
     // Opens a connection from params(); a failing after_connect closes it again and throws.
     void open();
-    // Uses the host's handle of the default session; the handle stays the host's.
+    // Uses the host's handle of the default session; the handle stays the host's. Once the host
+    // closes it, every use fails with ORA-03114 until this database closes or attaches again.
     void attach(korva_db* handle);
     // Closes the data sets, then closes its own connection or lets go of an attached one.
     void close();
-    bool connected() const { return engine_ != nullptr; }
+    bool connected() const { return owned_ != nullptr || attached_ != nullptr; }
     engine::Database& engine();  // throws when not connected
 
     void startTransaction();
@@ -58,9 +60,9 @@ class Database {
 
     std::string database_name_;
     engine::ConnectParams params_;
-    std::unique_ptr<engine::Database> owned_;  // set when opened from params
-    engine::Database* engine_ = nullptr;       // the connection in use, owned or attached
-    std::vector<Query*> data_sets_;            // open queries on this database
+    std::unique_ptr<engine::Database> owned_;           // set when opened from params
+    std::shared_ptr<engine::HandleDatabase> attached_;  // set when attached to a host's handle
+    std::vector<Query*> data_sets_;                     // open queries on this database
 };
 
 }  // namespace korva::dataset
