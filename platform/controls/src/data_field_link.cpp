@@ -46,19 +46,31 @@ DataFieldLink::DataFieldLink(QWidget& control)
 
 void DataFieldLink::setDataSource(dataset::DataSource* source) {
     source_.setDataSource(source);
-    resolveField();
+    field_generation_ = 0;
+    reported_generation_ = 0;
+    checkField();
     refreshControl();
 }
 
 void DataFieldLink::setFieldName(const QString& field_name) {
     field_name_ = field_name;
-    resolveField();
+    field_generation_ = 0;
+    reported_generation_ = 0;
+    checkField();
     refreshControl();
 }
 
+// Looked up again whenever the data set's fields are not the ones the field was found in: the
+// old field may have been freed.
 Field* DataFieldLink::field() const {
     const dataset::Query* data_set = source_.activeDataSet();
-    return data_set != nullptr && data_set == field_query_ ? field_ : nullptr;
+    if (data_set == nullptr || field_name_.isEmpty())
+        return nullptr;
+    if (data_set->fieldsGeneration() != field_generation_) {
+        field_ = data_set->findField(field_name_.toStdString());
+        field_generation_ = data_set->fieldsGeneration();
+    }
+    return field_;
 }
 
 void DataFieldLink::refreshControl() {
@@ -140,8 +152,7 @@ void DataFieldLink::setText(const QString& text) {
 void DataFieldLink::onDataEvent(const dataset::DataEvent& event) {
     switch (event.kind) {
         case DataEventKind::Closed:
-            field_ = nullptr;
-            field_query_ = nullptr;
+            reported_generation_ = 0;  // an unknown name is reported again at the next opening
             refreshControl();
             break;
         case DataEventKind::Opened:
@@ -149,14 +160,9 @@ void DataFieldLink::onDataEvent(const dataset::DataEvent& event) {
         case DataEventKind::Scrolled:
         case DataEventKind::RecordChanged:
         case DataEventKind::DataSetChanged:
-            // once per opening (the state change comes first), again when the source was given
-            // another data set, which announces nothing, and when the data set was closed and
-            // opened with its controls disabled: its fields were made anew (only the pointer
-            // is compared; the old field may be gone)
-            if (dataset::Query* active = source_.activeDataSet();
-                active != nullptr &&
-                (active != field_query_ || active->findField(field_name_.toStdString()) != field_))
-                resolveField();
+            // also after the source was given another data set, which announces nothing, and
+            // after a reopening with the controls disabled
+            checkField();
             refreshControl();
             break;
         case DataEventKind::FieldChanged: {
@@ -173,16 +179,13 @@ void DataFieldLink::onDataEvent(const dataset::DataEvent& event) {
     }
 }
 
-void DataFieldLink::resolveField() {
-    field_ = nullptr;
-    field_query_ = nullptr;
-    dataset::Query* data_set = source_.activeDataSet();
-    if (data_set == nullptr || field_name_.isEmpty())
+void DataFieldLink::checkField() {
+    const dataset::Query* data_set = source_.activeDataSet();
+    if (data_set == nullptr || field_name_.isEmpty() || field() != nullptr ||
+        reported_generation_ == data_set->fieldsGeneration())
         return;
-    field_query_ = data_set;
-    field_ = data_set->findField(field_name_.toStdString());
-    if (field_ == nullptr)
-        reportUnknownField(control_, field_name_);
+    reported_generation_ = data_set->fieldsGeneration();
+    reportUnknownField(control_, field_name_);
 }
 
 ShowingRow::ShowingRow(const dataset::Query& data_set, std::size_t row) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QKeyEvent>
 
 #include "korva/controls/data_edit.h"
@@ -11,6 +12,7 @@
 #include "korva/dataset/abort.h"
 #include "korva/dataset/field.h"
 #include "support/data_window.h"
+#include "support/modal_driver.h"
 
 namespace korva::controls {
 namespace {
@@ -28,6 +30,13 @@ class DataEditTest : public testing::DataWindowTest {
 
     std::string value(const char* field_name) const {
         return query.fieldByName(field_name).asString();
+    }
+
+    void rerunWithControlsDisabled(const char* sql) {
+        query.disableControls();
+        query.close();
+        query.setSqlText(sql);
+        query.open();
     }
 };
 
@@ -317,23 +326,47 @@ TEST_F(DataEditTest, FollowsTheSourceToAnotherDataSet) {
     EXPECT_EQ(&edit->field()->dataSet(), &query);
 }
 
-TEST_F(DataEditTest, FindsTheNewFieldAfterAReopeningWithControlsDisabled) {
+// Re-running a query the usual way (controls disabled, closed, opened) frees the fields made
+// from its columns and announces nothing until the controls are enabled again; a control that
+// reads its field meanwhile must read the new one. NOME moves to another column, so a field
+// kept from before would read the wrong value even where its memory was not reused.
+TEST_F(DataEditTest, AFocusChangeBeforeTheControlsAreEnabledReadsTheNewField) {
     DataEdit* edit = bound("NOME");
     query.open();
-    // the usual way to re-run a query: its fields are made anew, and nothing is announced
-    // until the controls are enabled again
-    query.disableControls();
-    query.close();
-    query.setSqlText("SELECT NOME, CODIGO FROM ITEM WHERE CODIGO = 2");
-    query.open();
-    query.enableControls();
-    EXPECT_EQ(edit->field(), &query.fieldByName("NOME"));
-    EXPECT_EQ(edit->text(), QStringLiteral("Porca"));
-
     showWindow();
+    rerunWithControlsDisabled("SELECT NOME FROM ITEM WHERE CODIGO = 2");
+    enter(*edit);  // shows the field as typed
+    EXPECT_EQ(edit->text(), QStringLiteral("Porca"));
     typeOver(*edit, QStringLiteral("Porca sextavada"));
     leave();
     EXPECT_EQ(value("NOME"), "Porca sextavada");
+
+    query.enableControls();
+    EXPECT_EQ(edit->field(), &query.fieldByName("NOME"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Porca sextavada"));
+}
+
+TEST_F(DataEditTest, ADialogOpenedAfterOpeningWithControlsDisabledReadsTheNewField) {
+    // an editor over the same data source with its first control active, as the windows that
+    // edit a list's current row have it
+    QDialog editor;
+    auto* editor_name = new DataEdit(&editor);
+    editor_name->setDataSource(&source);
+    editor_name->setFieldName(QStringLiteral("NOME"));
+    editor_name->setFocus();
+    query.open();
+    QString shown;
+    query.events.after_open = [&](dataset::Query&) {
+        testing::answerNextModal([&](QWidget& modal) {
+            shown = editor_name->text();
+            static_cast<QDialog&>(modal).accept();
+        });
+        editor.exec();
+    };
+    rerunWithControlsDisabled("SELECT NOME FROM ITEM WHERE CODIGO = 3");
+    query.events.after_open = nullptr;
+    query.enableControls();
+    EXPECT_EQ(shown, QStringLiteral("Arruela"));
 }
 
 TEST_F(DataEditTest, MemoWritesOnLeavingAndKeepsItsLimit) {

@@ -171,6 +171,27 @@ TEST_F(ControlGridTest, ShowsEightRowsWithTheLivePanelOnTheCurrentOne) {
     EXPECT_EQ(blankSlots(), (std::vector<int>{3, 4, 5, 6, 7}));
 }
 
+// Re-running the query with its controls disabled frees the fields the panel's links found;
+// painting the rows again before the controls are enabled reads the new fields (NOME moves to
+// another column, so an old field would read the wrong one).
+TEST_F(ControlGridTest, RowsPaintedBeforeTheControlsAreEnabledReadTheNewFields) {
+    query.open();
+    showWindow();
+    query.disableControls();
+    query.close();
+    query.setSqlText("SELECT NOME FROM FICHA ORDER BY CODIGO DESC");
+    query.open();
+    grid->resize(grid->width() - 10, grid->height());  // the rows are painted again
+    EXPECT_EQ(name->text(), QStringLiteral("Eixo"));
+    {
+        const ShowingRow showing(query, 1);
+        name->fieldLink().refreshControl();
+        EXPECT_EQ(name->text(), QStringLiteral("Anel"));
+    }
+    query.enableControls();
+    EXPECT_TRUE(blankSlots().empty());
+}
+
 TEST_F(ControlGridTest, PaintedRowsShowTheirOwnValues) {
     query.open();
     showWindow();

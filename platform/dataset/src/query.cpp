@@ -2,6 +2,7 @@
 #include "korva/dataset/query.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "field_value.h"
 #include "korva/dataset/database.h"
@@ -31,7 +32,9 @@ FieldClass classOfColumn(engine::ColumnType type) {
 
 }  // namespace
 
-Query::Query(std::string database_name) : database_name_(std::move(database_name)) {}
+Query::Query(std::string database_name) : database_name_(std::move(database_name)) {
+    fieldsReplaced();  // a query made where a freed one was must not match its fields
+}
 
 Query::~Query() {
     // handlers may abort, and a destructor cannot stop: leave without events
@@ -91,6 +94,7 @@ Field& Query::addDeclaredField(std::string field_name, FieldClass field_class, i
         std::make_unique<Field>(*this, std::move(field_name), field_class, size, calculated);
     field->index_ = fields_.size();
     fields_.push_back(std::move(field));
+    fieldsReplaced();  // a control that did not find this name may find it now
     return *fields_.back();
 }
 
@@ -159,6 +163,7 @@ void Query::bindColumns(const std::vector<engine::ColumnInfo>& columns) {
         fields_.push_back(std::move(field));
         columns_.push_back(static_cast<int>(column));
     }
+    fieldsReplaced();
 }
 
 // Runs the query and keeps its rows, each converted to its fields' classes as the engine hands
@@ -268,8 +273,16 @@ void Query::clearBuffers() {
     current_ = 0;
     bof_ = eof_ = true;
     columns_.clear();
-    if (!persistent_fields_)
+    if (!persistent_fields_ && !fields_.empty()) {
         fields_.clear();
+        fieldsReplaced();
+    }
+}
+
+void Query::fieldsReplaced() {
+    // one counter for every query, so no two sets of fields share a generation
+    static std::atomic<std::uint64_t> last_generation{0};
+    fields_generation_ = ++last_generation;
 }
 
 void Query::execSQL() {

@@ -1,5 +1,6 @@
 // The one binding of a data-aware control to a field: a data source and a field name. The
-// link finds the field when the data set opens, tells the control to show the field again
+// link finds the field again whenever the data set's fields were replaced (told or not: a data
+// set with its controls disabled announces nothing), tells the control to show the field again
 // whenever the row, the field or the data set changes, asks the control to write what the
 // user typed when a post begins, and puts the data set into edit state when the user starts
 // changing a value. It is a child of its control, so a control grid finds the links of its
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include <QObject>
@@ -69,13 +71,15 @@ class DataFieldLink : public QObject {
 
   private:
     void onDataEvent(const dataset::DataEvent& event);
-    void resolveField();
+    // Reports a name the open data set's fields do not have, once per set of fields.
+    void checkField();
 
     QWidget& control_;
     DataSourceLink source_;
     QString field_name_;
-    dataset::Field* field_ = nullptr;        // valid while field_query_ is the open data set
-    dataset::Query* field_query_ = nullptr;  // the data set field_ was found in
+    mutable dataset::Field* field_ = nullptr;     // found in the fields of field_generation_
+    mutable std::uint64_t field_generation_ = 0;  // 0: nothing found yet
+    std::uint64_t reported_generation_ = 0;       // the fields an unknown name was reported for
     std::function<void()> on_data_change_;
     std::function<void()> on_update_record_;
     bool starting_edit_ = false;  // the control keeps the user's entry while the row goes into edit

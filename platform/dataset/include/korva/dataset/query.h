@@ -78,6 +78,11 @@ class Query {
     Field* findField(std::string_view field_name) const;
     Field& fieldByName(std::string_view field_name) const;  // throws when there is none
     const std::vector<std::unique_ptr<Field>>& fields() const { return fields_; }
+    // Identifies the query's current set of fields, unique in the process: it changes whenever
+    // fields are freed, made or declared (closing frees the fields made from the columns). A
+    // control keeping a field compares it before using the field again, whether or not it was
+    // told of the closing.
+    std::uint64_t fieldsGeneration() const { return fields_generation_; }
 
     void open();
     void close();
@@ -164,6 +169,7 @@ class Query {
     void bindColumns(const std::vector<engine::ColumnInfo>& columns);
     void readRows(engine::Statement& statement);
     void clearBuffers();
+    void fieldsReplaced();   // a new fields generation
     void releaseDatabase();  // the database is going away: close without events
 
     // rows
@@ -188,8 +194,9 @@ class Query {
     std::vector<std::string> sql_;
     Params params_;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<int> columns_;        // result column of each field, -1 when calculated
-    bool persistent_fields_ = false;  // fields were declared, not made from columns
+    std::uint64_t fields_generation_ = 0;  // see fieldsGeneration()
+    std::vector<int> columns_;             // result column of each field, -1 when calculated
+    bool persistent_fields_ = false;       // fields were declared, not made from columns
     DataSetState state_ = DataSetState::Inactive;
     std::vector<Row> rows_;             // as read, in order, deleted ones included
     std::vector<std::size_t> visible_;  // indices into rows_ of the rows not deleted
