@@ -1,7 +1,8 @@
 // Benchmarks of the grid over a 100,000-row query, offscreen: opening and showing it, then
-// reaching the last row by dragging the scroll bar down and by moving the query there. Each
-// reports the rows the model handed to the view, the display texts the view asked for and the
-// process's resident memory before and after.
+// reaching the last row by one drag of the scroll bar to the bottom and by moving the query
+// there. Each reports the rows the model told the view of, the display texts the view asked for
+// (only the rows in sight should have theirs made) and the process's resident memory before
+// and after.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -119,7 +120,7 @@ struct ShownGrid {
 };
 
 void report(benchmark::State& state, const ShownGrid& shown, double before) {
-    state.counters["rows_fetched"] = shown.model.rowCount();
+    state.counters["rows_reported"] = shown.model.rowCount();
     state.counters["display_texts"] = shown.model.texts;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_opened_MB"] = shown.opened_megabytes;
@@ -132,8 +133,8 @@ void BM_Grid_OpenAndShow(benchmark::State& state) {
         const double before = residentMegabytes();
         auto shown = std::make_unique<ShownGrid>();
         state.PauseTiming();
-        if (shown->model.rowCount() >= kRows)
-            state.SkipWithError("showing built every row");
+        if (shown->model.texts >= kRows)
+            state.SkipWithError("showing made the texts of rows out of sight");
         report(state, *shown, before);
         shown.reset();
         state.ResumeTiming();
@@ -155,7 +156,8 @@ void reachTheEnd(benchmark::State& state, Reach reach) {
         QApplication::processEvents();
 
         state.PauseTiming();
-        if (shown->model.rowCount() != kRows)
+        const QModelIndex last = shown->model.index(kRows - 1, 0);
+        if (!shown->grid.viewport()->rect().intersects(shown->grid.visualRect(last)))
             state.SkipWithError("the end was not reached");
         report(state, *shown, before);
         shown.reset();
@@ -163,14 +165,10 @@ void reachTheEnd(benchmark::State& state, Reach reach) {
     }
 }
 
-// The user drags the scroll bar to the bottom until no rows are left to fetch.
+// The user drags the scroll bar to the bottom once.
 void BM_Grid_ScrollBarToTheEnd(benchmark::State& state) {
     reachTheEnd(state, [](ShownGrid& shown) {
         QScrollBar* bar = shown.grid.verticalScrollBar();
-        while (shown.model.canFetchMore({})) {
-            bar->setValue(bar->maximum());
-            QApplication::processEvents();
-        }
         bar->setValue(bar->maximum());
     });
 }

@@ -21,6 +21,17 @@ bool isNumber(FieldClass field_class) {
     return field_class == FieldClass::Integer || field_class == FieldClass::Float;
 }
 
+// Painting must not throw into Qt's event loop: what cannot be worked out for a cell is left to
+// the view (an empty text, the view's colour).
+template <typename Compute>
+QVariant orTheViewsOwn(Compute compute) {
+    try {
+        return compute();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 DatasetTableModel::DatasetTableModel(dataset::DataSource& source, QObject* parent)
@@ -83,14 +94,15 @@ void DatasetTableModel::setStyles(GridStyles styles) {
     styles_ = std::move(styles);
     if (columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (fetched_ > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(fetched_ - 1, columnCount() - 1));
+    if (row_count_ > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(row_count_ - 1, columnCount() - 1));
 }
 
 void DatasetTableModel::setRowColor(RowColor row_color) {
     row_color_ = std::move(row_color);
-    if (fetched_ > 0 && !shown_.empty())
-        emit dataChanged(index(0, 0), index(fetched_ - 1, columnCount() - 1), {Qt::ForegroundRole});
+    if (row_count_ > 0 && !shown_.empty())
+        emit dataChanged(index(0, 0), index(row_count_ - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
 }
 
 int DatasetTableModel::currentRow() const {
@@ -119,7 +131,7 @@ void DatasetTableModel::setCurrentRow(int row) {
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : fetched_;
+    return parent.isValid() ? 0 : row_count_;
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const {
@@ -127,23 +139,19 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= fetched_)
+    if (!index.isValid() || index.row() >= row_count_)
         return {};
     const int row = index.row();
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            // Painting must not throw into Qt's event loop: a value the field cannot show (a
-            // number out of the date range in a date field) is shown empty.
-            try {
-                return displayText(row, column);
-            } catch (const std::exception&) {
-                return {};
-            }
+            // a value the field cannot show (a number out of the date range in a date field)
+            return orTheViewsOwn([&] { return displayText(row, column); });
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(columnAlignment(column));
         case Qt::ForegroundRole:
-            return foreground(row, column);
+            // the row colour hook is window code, and may fail
+            return orTheViewsOwn([&] { return foreground(row, column); });
         case Qt::BackgroundRole:
             return background(row, column);
         case Qt::FontRole:
@@ -233,16 +241,6 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-bool DatasetTableModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && fetched_ < availableRows();
-}
-
-void DatasetTableModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid())
-        return;
-    ensureFetched(std::min(fetched_ + batch_size_, availableRows()) - 1);
-}
-
 void DatasetTableModel::onDataEvent(const dataset::DataEvent& event) {
     switch (event.kind) {
         case DataEventKind::Opened:
@@ -262,13 +260,13 @@ void DatasetTableModel::onDataEvent(const dataset::DataEvent& event) {
             recomputeFooter();
             [[fallthrough]];
         case DataEventKind::StateChanged:
-            if (const int row = currentRow(); row >= 0 && row < fetched_ && columnCount() > 0)
+            if (const int row = currentRow(); row >= 0 && row < row_count_ && columnCount() > 0)
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
             break;
         case DataEventKind::FieldChanged: {
             const int row = currentRow();
             const int column = columnOf(event.field);
-            if (row >= 0 && row < fetched_ && column >= 0)
+            if (row >= 0 && row < row_count_ && column >= 0)
                 emit dataChanged(index(row, column), index(row, column));
             break;
         }
@@ -293,9 +291,7 @@ void DatasetTableModel::rebuild() {
                 shown_.push_back(column);
         }
     }
-    fetched_ = std::min(batch_size_, availableRows());
-    // The current row is always handed to the view, so it can be selected.
-    fetched_ = std::max(fetched_, std::min(currentRow() + 1, availableRows()));
+    row_count_ = availableRows();
 }
 
 void DatasetTableModel::recomputeFooter() {
@@ -306,15 +302,6 @@ void DatasetTableModel::recomputeFooter() {
             footer_texts_[column] = summaryText(query(), summary);
     }
     emit footerChanged();
-}
-
-void DatasetTableModel::ensureFetched(int row) {
-    row = std::min(row, availableRows() - 1);
-    if (row < fetched_)
-        return;
-    beginInsertRows({}, fetched_, row);
-    fetched_ = row + 1;
-    endInsertRows();
 }
 
 int DatasetTableModel::availableRows() const {

@@ -180,8 +180,6 @@ void DataGrid::applySelectionColors() {
 void DataGrid::selectCurrentRow(int row) {
     if (!model_ || row < 0)
         return;
-    // Far rows are fetched before they can be selected.
-    model_->ensureFetched(row);
     if (currentIndex().row() != row)
         selectRow(row);
 }
@@ -212,7 +210,6 @@ void DataGrid::moveToNextColumn() {
         setCurrentIndex(model_->index(row, next));
         return;
     }
-    model_->ensureFetched(row + 1);
     if (row + 1 < model_->rowCount())
         setCurrentIndex(model_->index(row + 1, first));
 }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <QBrush>
 #include <QFont>
@@ -203,35 +205,53 @@ TEST_F(DatasetGrid, TheStyleSheetColoursTheRowsAndTitles) {
     EXPECT_THROW(gridStyles(plain, "Default"), std::out_of_range);
 }
 
-TEST_F(DatasetGrid, RowsAreHandedOverInBatches) {
-    model.setBatchSize(2);
-    model.setColumns({});
-    EXPECT_EQ(model.rowCount(), 2);
-    ASSERT_TRUE(model.canFetchMore({}));
-    model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_FALSE(model.canFetchMore({}));
-    EXPECT_EQ(text(2, 1), QStringLiteral("Arruela"));
-}
+// The model, counting the display texts the view asks it for.
+class CountingModel : public DatasetTableModel {
+  public:
+    using DatasetTableModel::DatasetTableModel;
 
-TEST_F(DatasetGrid, TheViewFetchesMoreRowsOnlyWhenScrolledToThem) {
-    for (int code = 4; code <= 300; ++code) {
-        fixture.engine().execute("INSERT INTO ITEM (CODIGO, NOME) VALUES (" + std::to_string(code) +
-                                 ", 'Item')");
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole)
+            ++texts;
+        return DatasetTableModel::data(index, role);
     }
+
+    mutable int texts = 0;
+};
+
+// The query holds every row once open: the view is told of them all, so the scroll bar spans
+// them and one drag reaches the last row, while only the rows in sight have their texts made.
+TEST_F(DatasetGrid, EveryRowIsReportedAndOnlyTheRowsInSightAreShown) {
+    constexpr int kRows = 1000;
+    fixture.engine().startTransaction();
+    for (int code = 4; code <= kRows; ++code) {
+        fixture.engine().execute("INSERT INTO ITEM (CODIGO, NOME) VALUES (" + std::to_string(code) +
+                                 ", 'Item " + std::to_string(code) + "')");
+    }
+    fixture.engine().commit();
     query.close();
-    model.setBatchSize(50);
+    CountingModel counting(source);
     query.open();
+    EXPECT_EQ(counting.rowCount(), kRows);
+    EXPECT_FALSE(counting.canFetchMore({}));
+
     DataGrid grid;
-    grid.setDatasetModel(&model);
+    grid.setDatasetModel(&counting);
     grid.resize(400, 200);
     grid.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(model.rowCount(), 50);
-    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    const int all_texts = kRows * counting.columnCount();
+    EXPECT_LT(counting.texts, all_texts / 10);
+
+    counting.texts = 0;
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum());  // one drag to the bottom
     QCoreApplication::processEvents();
-    EXPECT_EQ(model.rowCount(), 100);
-    EXPECT_EQ(query.recordCount(), 300);
+    const QRect last = grid.visualRect(counting.index(kRows - 1, 1));
+    EXPECT_TRUE(grid.viewport()->rect().contains(last)) << "the last row is in sight";
+    EXPECT_EQ(counting.data(counting.index(kRows - 1, 1), Qt::DisplayRole).toString(),
+              QStringLiteral("Item 1000"));
+    EXPECT_LT(counting.texts, all_texts / 10);
 }
 
 TEST_F(DatasetGrid, CloseEmptiesAndOpenRefills) {
@@ -290,9 +310,7 @@ TEST_F(DatasetGrid, ARefusedScrollPutsTheSelectionBack) {
     EXPECT_EQ(scripted.shown()[0].text, QStringLiteral("Registro bloqueado"));
 }
 
-TEST_F(DatasetGrid, AFarCurrentRowIsFetchedSoItCanBeSelected) {
-    model.setBatchSize(1);
-    model.setColumns({});
+TEST_F(DatasetGrid, AFarCurrentRowIsSelected) {
     DataGrid grid;
     grid.setDatasetModel(&model);
     query.last();
@@ -343,6 +361,31 @@ TEST_F(DatasetGrid, TheColourHookChoosesARowsTextColour) {
             EXPECT_EQ(color.value<QColor>(), QColor(Qt::red));
         }
     }
+}
+
+// The hook is window code that may fail (a value it converts, a query it runs); painting must
+// not throw into Qt's event loop, so a failing hook keeps the view's colour for that row.
+TEST_F(DatasetGrid, AFailingColourHookKeepsTheViewsColour) {
+    model.setRowColor([](int row) -> std::optional<QColor> {
+        if (row == 1)
+            throw std::runtime_error("ORA-01722: invalid number");
+        if (row == 2)
+            throw dataset::Abort();
+        return QColor(Qt::red);
+    });
+    EXPECT_EQ(colorOf(model.data(model.index(0, 1), Qt::ForegroundRole)), QColor(Qt::red));
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        QVariant color;
+        EXPECT_NO_THROW(color = model.data(model.index(row, 1), Qt::ForegroundRole));
+        EXPECT_FALSE(color.isValid());
+    }
+    DataGrid grid;  // and a view painting every row survives it
+    grid.setDatasetModel(&model);
+    grid.resize(400, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.grab().isNull());
 }
 
 TEST_F(DatasetGrid, ClickingATitleSignalsItsField) {

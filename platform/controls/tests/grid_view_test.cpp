@@ -142,12 +142,11 @@ TEST_F(Grid, EnterWalksAcrossTheShownColumnsAndWrapsToTheNextRow) {
     EXPECT_TRUE(window.keys.empty());
 }
 
-TEST_F(Grid, EnterWrapsIntoRowsNotFetchedYet) {
+TEST_F(Grid, EnterWrapsIntoTheNextRow) {
     addRows(10);
-    model.setBatchSize(2);
     query.close();
     query.open();
-    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.rowCount(), 10);
     grid->setEnterMovesToNextColumn(true);
     grid->setCurrentIndex(model.index(1, 2));
     QTest::keyClick(grid, Qt::Key_Return);
@@ -352,7 +351,6 @@ TEST_F(Grid, TheFooterShowsUnderItsColumnsAndFollowsThem) {
 
 TEST_F(Grid, TheLastRowIsNotHiddenUnderTheFooter) {
     addRows(60);
-    model.setBatchSize(100);
     model.setFooterSummaries({{"CODIGO", SummaryKind::Count, "0"}});
     query.close();
     query.open();

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QMenu>
+#include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
 
@@ -60,8 +61,9 @@ void WindowTranslation::addProperty(const QString& component, const QString& pro
                                     QStringList texts) {
     if (!isTranslatable(property))
         return;
-    entries_.push_back({component, property, std::move(texts)});
-    apply(entries_.back());  // a window made after a language switch starts in that language
+    Entry entry{component, property, std::move(texts)};
+    apply(entry);  // a window made after a language switch starts in that language
+    entries_.push_back(std::move(entry));
 }
 
 void WindowTranslation::addText(const QString& id, QStringList texts) {
@@ -79,7 +81,14 @@ QString WindowTranslation::text(const QString& id) const {
 }
 
 void WindowTranslation::translate() {
-    for (const Entry& entry : entries_) apply(entry);
+    for (const Entry& entry : entries_) {
+        try {
+            apply(entry);
+        } catch (const std::invalid_argument& misspelt) {
+            // a slot may not throw into the dispatcher's signal; the other entries still apply
+            qWarning("%s", misspelt.what());
+        }
+    }
 }
 
 QString WindowTranslation::textFor(const QStringList& texts) const {
@@ -96,14 +105,20 @@ void WindowTranslation::apply(const Entry& entry) {
     // A derived window may have dropped a component its base's table names.
     if (!component)
         return;
-    const QString text = textFor(entry.texts);
-    if (entry.property.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0) {
-        component->setProperty(captionProperty(*component), text);
-    } else if (entry.property.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0) {
-        component->setProperty("toolTip", text);
-    } else {
-        component->setProperty(entry.property.toUtf8().constData(), text);
+    QByteArray property = entry.property.toUtf8();
+    if (entry.property.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0)
+        property = captionProperty(*component);
+    else if (entry.property.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0)
+        property = "toolTip";
+    // a dynamic property the window itself set is its own; any other unknown name is a mistake
+    if (component->metaObject()->indexOfProperty(property.constData()) < 0 &&
+        !component->dynamicPropertyNames().contains(property)) {
+        throw std::invalid_argument(
+            QStringLiteral("Propriedade '%1' não existe no componente '%2' da tradução %3")
+                .arg(entry.property, entry.component, objectName())
+                .toStdString());
     }
+    component->setProperty(property.constData(), textFor(entry.texts));
 }
 
 }  // namespace korva::i18n

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include <QGroupBox>
 #include <QMenu>
@@ -159,6 +161,65 @@ TEST(WindowTranslation, UnknownTextAndUnknownComponent) {
     EXPECT_THROW(browse.translation->text("IDS_9"), std::out_of_range);
     browse.translation->addProperty("B_Inexistente", "Caption", {"a", "b", "c"});
     EXPECT_TRUE(dispatcher.setActiveLanguage(2));  // the missing component is passed over
+    EXPECT_EQ(browse.novo->text(), QStringLiteral("&Nuevo"));
+}
+
+// Qt would take a misspelt name for a new dynamic property and show nothing: the table's
+// mistake is an error at the place it is made, and the component is left as it was.
+TEST(WindowTranslation, AMisspeltPropertyIsAnErrorNotANewProperty) {
+    LanguageDispatcher dispatcher;
+    BrowseWindow browse(dispatcher);
+    const struct {
+        const char* component;
+        const char* property;
+    } misspelt[] = {{"B_Novo", "toolTp"},
+                    {"B_Novo", "Text"},  // Qt's names are case-sensitive
+                    {"GB_Periodo", "titel"},
+                    {"Sair1", "statusTp"},
+                    {"F_EntryGrid5", "windowTitel"}};
+    for (const auto& row : misspelt) {
+        SCOPED_TRACE(row.property);
+        try {
+            browse.translation->addProperty(row.component, row.property, {"a", "b", "c"});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_EQ(refused.what(), std::string("Propriedade '") + row.property +
+                                          "' não existe no componente '" + row.component +
+                                          "' da tradução siLang_F_EntryGrid5");
+        }
+        const QObject* component = browse.window.objectName() == row.component
+                                       ? &browse.window
+                                       : browse.window.findChild<QObject*>(row.component);
+        ASSERT_NE(component, nullptr);
+        EXPECT_FALSE(component->dynamicPropertyNames().contains(row.property));
+    }
+    ASSERT_TRUE(dispatcher.setActiveLanguage(3));  // the valid entries still follow
+    EXPECT_EQ(browse.novo->toolTip(), QStringLiteral("Creates a new record"));
+}
+
+// A component missing when its entry was added cannot be checked then; when it turns up without
+// the property, switching languages (a slot, which may not throw) warns and leaves it alone.
+TEST(WindowTranslation, AComponentMadeLaterWithoutThePropertyIsWarnedAbout) {
+    LanguageDispatcher dispatcher;
+    BrowseWindow browse(dispatcher);
+    browse.translation->addProperty("B_Depois", "Hnt", {"Ajuda", "Ayuda", "Help"});
+    auto* later = new QToolButton(&browse.window);
+    later->setObjectName(QStringLiteral("B_Depois"));
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+    const bool switched = dispatcher.setActiveLanguage(2);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(warnings.join('\n').toStdString(),
+              "Propriedade 'Hnt' não existe no componente 'B_Depois' da tradução "
+              "siLang_F_EntryGrid5");
+    EXPECT_FALSE(later->dynamicPropertyNames().contains("Hnt"));
     EXPECT_EQ(browse.novo->text(), QStringLiteral("&Nuevo"));
 }
 

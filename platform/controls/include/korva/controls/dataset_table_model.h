@@ -1,6 +1,6 @@
 // A read-only table model over a dataset query, through a data source: what a grid shows.
-// Rows reach the view in batches as it scrolls, so a large query does not build every row's
-// display text up front.
+// The query holds every row once open, so the view is told of them all (its scroll bar spans
+// the whole query); a row's texts are made only when the view paints it.
 #pragma once
 
 #include <functional>
@@ -87,11 +87,6 @@ class DatasetTableModel : public QAbstractTableModel {
     void setStyles(GridStyles styles);
     const GridStyles& styles() const { return styles_; }
 
-    int batchSize() const { return batch_size_; }
-    void setBatchSize(int rows) { batch_size_ = rows > 0 ? rows : 1; }
-    // Hands every row up to `row` to the view.
-    void ensureFetched(int row);
-
     // Chooses a row's text colour; nullopt keeps the view's.
     void setRowColor(RowColor row_color);
 
@@ -106,8 +101,6 @@ class DatasetTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
   signals:
     // The query's current row changed (a view selects it).
@@ -117,7 +110,7 @@ class DatasetTableModel : public QAbstractTableModel {
 
   private:
     void onDataEvent(const dataset::DataEvent& event);
-    void rebuild();  // columns and fetched rows after the data set changed as a whole
+    void rebuild();  // columns and rows after the data set changed as a whole
     void recomputeFooter();
     int availableRows() const;
     int columnOf(const dataset::Field* field) const;
@@ -134,8 +127,7 @@ class DatasetTableModel : public QAbstractTableModel {
     std::vector<FooterSummary> summaries_;
     std::vector<QString> footer_texts_;  // by shown column
     GridStyles styles_;
-    int fetched_ = 0;
-    int batch_size_ = 100;
+    int row_count_ = 0;  // the rows the view was told of, until the next reset
     RowColor row_color_;
     bool moving_ = false;  // the model itself is moving the query
 };

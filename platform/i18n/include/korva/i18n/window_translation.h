@@ -23,14 +23,17 @@ class WindowTranslation : public QObject {
     // `property` is "Caption" (the text, title or window title, whichever the component
     // shows), "Hint" (the tool tip) or a Qt property name. `texts` are in language order;
     // a missing or empty one keeps the first. Data and design properties (field names, SQL,
-    // masks...) are never translated: entries for them are dropped.
+    // masks...) are never translated: entries for them are dropped. A property the component
+    // does not have throws std::invalid_argument (Qt would add it as a dynamic property that
+    // nothing shows); a component not made yet is checked when a language switch finds it.
     void addProperty(const QString& component, const QString& property, QStringList texts);
     void addText(const QString& id, QStringList texts);
 
     // The text in the active language; throws std::out_of_range for an id never added.
     QString text(const QString& id) const;
 
-    // Applies the active language to every entry.
+    // Applies the active language to every entry; an entry whose component turned up without
+    // the property is left out with a warning (qWarning), as this runs from a signal.
     void translate();
 
     static bool isTranslatable(const QString& property);
@@ -43,6 +46,7 @@ class WindowTranslation : public QObject {
     };
 
     QString textFor(const QStringList& texts) const;
+    // Throws std::invalid_argument for a property the component does not have.
     void apply(const Entry& entry);
 
     QWidget& window_;
