@@ -54,12 +54,23 @@ void loadModule() {
     owner->setObjectName(QStringLiteral("Application"));
     owner->setAttribute(Qt::WA_DontShowOnScreen);
     application() = owner.get();
-    // F_PesquisaGlobal5Report comes after F_PesquisaGlobal5 once its window exists
-    framework::F_PesquisaGlobal = new framework::TF_PesquisaGlobal(owner.get());
-    framework::F_PesquisaGlobal2 = new framework::TF_PesquisaGlobal2(owner.get());
-    framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5(owner.get());
-    framework::F_Erro = new framework::TF_Erro(owner.get());
-    DataModule_Library = new TDataModule_Library(owner.get());
+    try {
+        // F_PesquisaGlobal5Report comes after F_PesquisaGlobal5 once its window exists
+        framework::F_PesquisaGlobal = new framework::TF_PesquisaGlobal(owner.get());
+        framework::F_PesquisaGlobal2 = new framework::TF_PesquisaGlobal2(owner.get());
+        framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5(owner.get());
+        framework::F_Erro = new framework::TF_Erro(owner.get());
+        DataModule_Library = new TDataModule_Library(owner.get());
+    } catch (...) {
+        // the owner takes what was made with it; no global may point into it
+        framework::F_PesquisaGlobal = nullptr;
+        framework::F_PesquisaGlobal2 = nullptr;
+        framework::F_PesquisaGlobal5 = nullptr;
+        framework::F_Erro = nullptr;
+        DataModule_Library = nullptr;
+        services::unregisterAll();
+        throw;
+    }
     format::formatSettings().short_date_format = "dd/mm/yyyy";
     owner.release();
 }
