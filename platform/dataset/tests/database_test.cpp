@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "fixture_database.h"
 #include "korva/dataset/abort.h"
@@ -203,6 +206,45 @@ TEST_F(DatabaseTest, TransactionsRollBackWritesOfTheQueries) {
     EXPECT_FALSE(database.inTransaction());
     EXPECT_EQ(fixture.rows("select nome from item where codigo = 1"),
               std::vector<std::string>{"Parafuso"});
+}
+
+// Two sessions take the last unit of a stock. The check reads the balance and the write follows
+// it; because a transaction holds the write lock from its start, the second session's check
+// waits for the first one's commit and sees the unit gone, so only one of them takes it.
+TEST_F(DatabaseTest, TransactionHoldsTheWriteLockFromItsStart) {
+    // The price of item 3 stands for its stock balance: one unit left.
+    fixture.engine().execute("update item set preco = 1 where codigo = 3");
+    Database other("Outra_Sessao");
+    other.setParams(fixture.params());
+    other.open();
+    const auto takeLastUnit = [](Database& database) {
+        database.startTransaction();
+        auto balance = database.engine().prepare("select preco from item where codigo = 3");
+        balance->execute();
+        const bool available = balance->next() && balance->value(0).toDouble() >= 1;
+        if (available)
+            database.engine().execute("update item set preco = preco - 1 where codigo = 3");
+        return available;
+    };
+
+    Database& first = fixture.database();
+    first.startTransaction();
+    std::atomic<bool> second_done = false;
+    bool second_took = true;
+    std::thread second([&] {
+        second_took = takeLastUnit(other);
+        other.commit();
+        second_done = true;
+    });
+    // Give the second session time to reach its check; it must still be waiting for the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(second_done) << "the second session read while the first held its transaction";
+    EXPECT_TRUE(takeLastUnit(first));
+    first.commit();
+    second.join();
+    EXPECT_FALSE(second_took) << "both sessions took the last unit";
+    EXPECT_EQ(fixture.rows("select preco from item where codigo = 3"),
+              std::vector<std::string>{"0"});
 }
 
 }  // namespace

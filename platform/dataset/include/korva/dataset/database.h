@@ -46,6 +46,9 @@ class Database {
     bool connected() const { return owned_ != nullptr || attached_ != nullptr; }
     engine::Database& engine();  // throws when not connected
 
+    // A transaction holds the database's write lock from its start, not from its first write:
+    // what a save checks inside it no other session can change before the commit. Another
+    // session starting one waits for the commit (ORA-00054 when the wait runs out).
     void startTransaction();
     void commit();
     void rollback();

@@ -106,6 +106,8 @@ class Database {
     void execute(std::string_view sql,
                  const std::vector<std::pair<std::string, Value>>& bindings = {});
 
+    // Takes the write lock when it starts (checks read inside see a state no other session can
+    // change before the commit); a second session's start waits, then fails with ORA-00054.
     virtual void startTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
