@@ -18,11 +18,16 @@ DemoDatabase::DemoDatabase() {
     path_ = (std::filesystem::temp_directory_path() /
              ("korva_library_test_" + std::to_string(::getpid()) + ".db"))
                 .string();
-    database::InitOptions options;
-    options.path = path_;
-    options.demo = true;
-    options.role_password = kRolePassword;
-    database::initDatabase(options);
+    // a copy of the build's demo: creating one takes seconds, copying it milliseconds
+    const std::string template_path = KORVA_DEMO_TEMPLATE;
+    std::filesystem::copy_file(template_path, path_,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(database::configPathFor(template_path),
+                               database::configPathFor(path_),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(
+        database::configPathFor(path_),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 DemoDatabase::~DemoDatabase() {

@@ -1,6 +1,6 @@
-// The demo database the library's tests run on, created once per test program (the role
-// password goes to its .conf file, as `korva-db init` does) and removed at its end; and handles
-// opened on it through the engine's C interface, as a host opens them.
+// The demo database the library's tests run on, a copy per test program of the build's demo
+// (made by `korva-db init --demo` with the role password below in its .conf file), removed at
+// its end; and handles opened on it through the engine's C interface, as a host opens them.
 #pragma once
 
 #include <memory>
