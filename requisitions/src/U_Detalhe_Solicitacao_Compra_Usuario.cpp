@@ -32,16 +32,14 @@
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Solicitacao_Compra_Usuario.h"
 #include "korva/requisitions/attachment_files.h"
-#include "purchase_request_queries.h"
+#include "temporary_query.h"
+#include "window_parts.h"
 
 namespace korva::requisitions {
 
-using purchase::Bind;
-using purchase::firstValue;
-using purchase::hasRow;
-using purchase::number;
-using purchase::openQuery;
-using purchase::text;
+using detail::firstValue;
+using detail::hasRow;
+using detail::openQuery;
 
 namespace {
 
@@ -214,14 +212,9 @@ TF_Detalhe_Solicitacao_Compra_Usuario::TF_Detalhe_Solicitacao_Compra_Usuario(
     on_exit(DBEdit12, &TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit12Exit);
     on_exit(edtOrdemServico, &TF_Detalhe_Solicitacao_Compra_Usuario::edtOrdemServicoExit);
 
-    // F3 in a code field clicks its lookup button while the button is enabled.
+    // F3 in a code field clicks its lookup button (a disabled button ignores the click).
     const auto lookup_key = [](controls::DataEdit* edit, QToolButton* button) {
-        edit->setOnKeyDown([button](controls::DataEdit&, QKeyEvent& key) {
-            if (key.key() != Qt::Key_F3 || !button->isEnabled())
-                return false;
-            button->click();
-            return true;
-        });
+        detail::f3Clicks(*edit, *button);
     };
     lookup_key(DBEdit1, b_Empresa);
     lookup_key(DBEdit13, B_Almoxarifado);
@@ -721,7 +714,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow() {
         service_order != 0
             ? firstValue({"SELECT DESCRICAO_ORDEM_SERVICO FROM KORVA_MAN.ORDEM_SERVICO",
                           " WHERE SEQUENCIAL_ORDEM_SERVICO = :sequencial"},
-                         {{"sequencial", number(service_order)}})
+                         {{"sequencial", engine::Value::real(service_order)}})
             : engine::Value();
     txtOrdemServico->setText(description.isNull() ? QString()
                                                   : QString::fromStdString(description.toText()));
@@ -774,9 +767,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow() {
 void TF_Detalhe_Solicitacao_Compra_Usuario::openAttachments() {
     dataset::Query& row = request();
     Q_Anexos.close();
-    purchase::bindValue(Q_Anexos, "ano_solicitacao", row.fieldByName("ANO_SOLICITACAO").value());
-    purchase::bindValue(Q_Anexos, "numero_solicitacao",
-                        row.fieldByName("NUMERO_SOLICITACAO").value());
+    detail::bindValue(Q_Anexos, "ano_solicitacao", row.fieldByName("ANO_SOLICITACAO").value());
+    detail::bindValue(Q_Anexos, "numero_solicitacao",
+                      row.fieldByName("NUMERO_SOLICITACAO").value());
     Q_Anexos.open();
 }
 
@@ -784,7 +777,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::VerificaPermissaoEmpenho() {
     const engine::Value allowed =
         firstValue({"SELECT alterar_empenho_solicit_compra FROM korva_rh.funcionario",
                     " WHERE UPPER(username) = UPPER(:username)"},
-                   {{"username", text(library::UsuarioAtual())}});
+                   {{"username", engine::Value::text(library::UsuarioAtual())}});
     const bool may_change = ValorOuZero(allowed) == 1;
     DBEdit14->setEnabled(may_change);
     SpeedButton5->setEnabled(may_change);
@@ -913,10 +906,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     sql.push_back(" ORDER BY M.NOME ");
     auto stock_rows = std::make_unique<dataset::Query>("Data_Base");
     stock_rows->setSql(sql);
-    purchase::bindValue(*stock_rows, "codigo_material", material);
+    detail::bindValue(*stock_rows, "codigo_material", material);
     if (store_typed)
-        purchase::bindValue(*stock_rows, "codigo_almoxarifado",
-                            row.fieldByName("CODIGO_ALMOXARIFADO").value());
+        detail::bindValue(*stock_rows, "codigo_almoxarifado",
+                          row.fieldByName("CODIGO_ALMOXARIFADO").value());
     stock_rows->open();
     if (stock_rows->isEmpty())
         stopWithError(Utiliza_Baixa_Solicit_Compra == 1
@@ -926,7 +919,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
                       DBEdit2);
     // 3. The user may request its purchase.
     q_validacao.close();
-    purchase::bindValue(q_validacao, "cod_material", material);
+    detail::bindValue(q_validacao, "cod_material", material);
     q_validacao.open();
     if (q_validacao.isEmpty())
         stopWithError(QStringLiteral("Usuário conectado não tem permissão para solicitar compra "
@@ -942,16 +935,16 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     const engine::Value family = stock_rows->fieldByName("CODIGO_FAMILIA").value();
     const engine::Value group = stock_rows->fieldByName("CODIGO_GRUPO").value();
     Q_Checagem.close();
-    purchase::bindValue(Q_Checagem, "familia", family);
-    purchase::bindValue(Q_Checagem, "grupo", group);
+    detail::bindValue(Q_Checagem, "familia", family);
+    detail::bindValue(Q_Checagem, "grupo", group);
     Q_Checagem.open();
     if (Q_Checagem.fieldByName("CONTADOR").asInteger() == 0 || stock) {
         Q_Verifica_conta_contabil.close();
         Q_Verifica_conta_contabil.setSql(verifyAccountSql(false));
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPRESA",
-                            row.fieldByName("CODIGO_EMPRESA").value());
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_FAMILIA", family);
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_GRUPO", group);
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPRESA",
+                          row.fieldByName("CODIGO_EMPRESA").value());
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_FAMILIA", family);
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_GRUPO", group);
         Q_Verifica_conta_contabil.open();
         if (Q_Verifica_conta_contabil.recordCount() == 1 || stock) {
             // Without an allowed account the request keeps none: 0 is no account.
@@ -966,7 +959,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     DBEdit12Exit();
     // 7. Names, and whether the identification lets it be bought.
     Q_Pesquisa_Material.close();
-    purchase::bindValue(Q_Pesquisa_Material, "material", material);
+    detail::bindValue(Q_Pesquisa_Material, "material", material);
     Q_Pesquisa_Material.open();
     if (!Q_Pesquisa_Material.isEmpty()) {
         for (const char* field : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
@@ -983,7 +976,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     if (row.state() == dataset::DataSetState::Insert) {
         if (ValorOuZero(library::ValorConfiguracao("UTILIZA_LEAD_TIME")) == 1) {
             Q_Lead_Time.close();
-            purchase::bindValue(Q_Lead_Time, "material", material);
+            detail::bindValue(Q_Lead_Time, "material", material);
             Q_Lead_Time.open();
             const double lead_time =
                 Q_Lead_Time.isEmpty() ? 0 : Q_Lead_Time.fieldByName("LEAD_TIME").asFloat();
@@ -1052,10 +1045,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit14Exit() {
         if (GroupBox1->isHidden() || material->isEmpty())
             return;
         Q_Checagem3.close();
-        purchase::bindValue(Q_Checagem3, "familia",
-                            material->fieldByName("CODIGO_FAMILIA").value());
-        purchase::bindValue(Q_Checagem3, "grupo", material->fieldByName("CODIGO_GRUPO").value());
-        purchase::bindValue(Q_Checagem3, "empenho", code);
+        detail::bindValue(Q_Checagem3, "familia", material->fieldByName("CODIGO_FAMILIA").value());
+        detail::bindValue(Q_Checagem3, "grupo", material->fieldByName("CODIGO_GRUPO").value());
+        detail::bindValue(Q_Checagem3, "empenho", code);
         Q_Checagem3.open();
         if (!Q_Checagem3.isEmpty() && !Q_Checagem3.fieldByName("CODIGO_OBJETO_CUSTO").isNull()) {
             row.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO")
@@ -1070,14 +1062,14 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit14Exit() {
     const auto open_verify = [&](bool with_code) {
         Q_Verifica_conta_contabil.close();
         Q_Verifica_conta_contabil.setSql(verifyAccountSql(with_code));
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPRESA",
-                            row.fieldByName("CODIGO_EMPRESA").value());
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_FAMILIA",
-                            material->fieldByName("CODIGO_FAMILIA").value());
-        purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_GRUPO",
-                            material->fieldByName("CODIGO_GRUPO").value());
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPRESA",
+                          row.fieldByName("CODIGO_EMPRESA").value());
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_FAMILIA",
+                          material->fieldByName("CODIGO_FAMILIA").value());
+        detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_GRUPO",
+                          material->fieldByName("CODIGO_GRUPO").value());
         if (with_code)
-            purchase::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPENHO", code);
+            detail::bindValue(Q_Verifica_conta_contabil, "CODIGO_EMPENHO", code);
         Q_Verifica_conta_contabil.open();
     };
     open_verify(true);
@@ -1104,9 +1096,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit14Exit() {
 void TF_Detalhe_Solicitacao_Compra_Usuario::verifica_conta_contabil(double codigo_empenho) {
     dataset::Query& row = request();
     Q_ContaContabil.close();
-    purchase::bindValue(Q_ContaContabil, "codigo_empenho", number(codigo_empenho));
-    purchase::bindValue(Q_ContaContabil, "codigo_empresa",
-                        row.fieldByName("CODIGO_EMPRESA").value());
+    detail::bindValue(Q_ContaContabil, "codigo_empenho", engine::Value::real(codigo_empenho));
+    detail::bindValue(Q_ContaContabil, "codigo_empresa", row.fieldByName("CODIGO_EMPRESA").value());
     Q_ContaContabil.open();
     if (row.state() == dataset::DataSetState::Browse)
         row.edit();
@@ -1218,9 +1209,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::AtualizaInformacoesMaterial(double c
              "   AND e.codigo_almoxarifado(+) = DECODE(:codigo_almoxarifado, 0,",
              "         m.codigo_almoxarifado, :codigo_almoxarifado)",
              "   and e.ativo(+) = 1 "},
-            {{"codigo_material", number(codigo_material)},
+            {{"codigo_material", engine::Value::real(codigo_material)},
              {"codigo_almoxarifado",
-              number(ValorOuZero(row.fieldByName("CODIGO_ALMOXARIFADO").value()))},
+              engine::Value::real(ValorOuZero(row.fieldByName("CODIGO_ALMOXARIFADO").value()))},
              {"data_solicitacao", row.fieldByName("DATA").value()},
              {"codigo_empresa", row.fieldByName("CODIGO_EMPRESA").value()},
              {"ano_solicitacao", row.fieldByName("ANO_SOLICITACAO").value()},
@@ -1396,8 +1387,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::B_AdicionaAnexoClick() {
     if (!path.trimmed().isEmpty() && QFileInfo(path).isFile()) {
         // Read before anything is written: an unreadable or oversized file stores nothing.
         std::vector<std::uint8_t> contents = readAttachmentFile(path);
-        added = number(library::ProximaSequencia("KORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS"));
-        purchase::execute(
+        added = engine::Value::real(
+            library::ProximaSequencia("KORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS"));
+        detail::execute(
             {"insert into KORVA_MAT.SOLICITACAO_COMPRA_ANEXOS ",
              "  (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao,",
              "   nome_arquivo, anexo, enviar_fornecedor, usuario, data)",
@@ -1406,9 +1398,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::B_AdicionaAnexoClick() {
             {{"id", added},
              {"ano_solicitacao", row.fieldByName("ANO_SOLICITACAO").value()},
              {"numero_solicitacao", row.fieldByName("NUMERO_SOLICITACAO").value()},
-             {"nome_arquivo", text(QFileInfo(path).fileName().toStdString())},
+             {"nome_arquivo", engine::Value::text(QFileInfo(path).fileName().toStdString())},
              {"anexo", engine::Value::blob(std::move(contents))},
-             {"usuario", text(library::UsuarioAtual())},
+             {"usuario", engine::Value::text(library::UsuarioAtual())},
              {"data", engine::Value::dateTime(std::floor(library::DataServidor()))}});
     }
     openAttachments();
@@ -1503,13 +1495,13 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::Novo() {
     row.fieldByName("DESC_OBJETO_CUSTO_ORCAMENTO")
         .setValue(firstValue({"SELECT descricao FROM KORVA_GER.OBJETO_CUSTO",
                               " WHERE codigo_objeto_custo = :codigo"},
-                             {{"codigo", number(shortfall.cost_object)}}));
+                             {{"codigo", engine::Value::real(shortfall.cost_object)}}));
     row.fieldByName("NOME_FUNCIONARIO")
         .setValue(firstValue(
             {"SELECT nome FROM KORVA_RH.FUNCIONARIO", " WHERE codigo_funcionario = :codigo"},
-            {{"codigo", number(shortfall.requester)}}));
+            {{"codigo", engine::Value::real(shortfall.requester)}}));
     Q_Pesquisa_Material.close();
-    purchase::bindValue(Q_Pesquisa_Material, "material", number(shortfall.material));
+    detail::bindValue(Q_Pesquisa_Material, "material", engine::Value::real(shortfall.material));
     Q_Pesquisa_Material.open();
     if (Q_Pesquisa_Material.isEmpty())
         return;
@@ -1519,17 +1511,17 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::Novo() {
     const engine::Value family = Q_Pesquisa_Material.fieldByName("CODIGO_FAMILIA").value();
     const engine::Value group = Q_Pesquisa_Material.fieldByName("CODIGO_GRUPO").value();
     Q_Checagem3.close();
-    purchase::bindValue(Q_Checagem3, "familia", family);
-    purchase::bindValue(Q_Checagem3, "grupo", group);
-    purchase::bindValue(Q_Checagem3, "empenho", row.fieldByName("CODIGO_EMPENHO").value());
+    detail::bindValue(Q_Checagem3, "familia", family);
+    detail::bindValue(Q_Checagem3, "grupo", group);
+    detail::bindValue(Q_Checagem3, "empenho", row.fieldByName("CODIGO_EMPENHO").value());
     Q_Checagem3.open();
     engine::Value account;
     if (!Q_Checagem3.isEmpty()) {
         account = Q_Checagem3.fieldByName("CODIGO_EMPENHO").value();
     } else {
         Q_Checagem2.close();
-        purchase::bindValue(Q_Checagem2, "familia", family);
-        purchase::bindValue(Q_Checagem2, "grupo", group);
+        detail::bindValue(Q_Checagem2, "familia", family);
+        detail::bindValue(Q_Checagem2, "grupo", group);
         Q_Checagem2.open();
         if (!Q_Checagem2.isEmpty())
             account = Q_Checagem2.fieldByName("CODIGO_EMPENHO").value();

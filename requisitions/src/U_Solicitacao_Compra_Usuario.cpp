@@ -27,16 +27,13 @@
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "korva/requisitions/U_Solicitacao_Compra2_Novo_Legenda.h"
-#include "purchase_request_queries.h"
+#include "temporary_query.h"
 
 namespace korva::requisitions {
 
-using purchase::Bind;
-using purchase::firstValue;
-using purchase::hasRow;
-using purchase::number;
-using purchase::openQuery;
-using purchase::text;
+using detail::firstValue;
+using detail::hasRow;
+using detail::openQuery;
 
 namespace {
 
@@ -381,7 +378,7 @@ bool TF_Solicitacao_Compra_Usuario::Material_Bloqueado(double codigo_material) c
          " WHERE M.CODIGO_MATERIAL = :codigo_material",
          "   AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL X",
          "                    WHERE X.CODIGO_MATERIAL = M.CODIGO_MATERIAL)"},
-        {{"codigo_material", number(codigo_material)}});
+        {{"codigo_material", engine::Value::real(codigo_material)}});
     return !tipo.isNull() && tipo.toText() == "B";
 }
 
@@ -411,7 +408,7 @@ void TF_Solicitacao_Compra_Usuario::setCompanyParameter() {
     const engine::Value company = Q_Empresa.active() && !Q_Empresa.isEmpty()
                                       ? Q_Empresa.fieldByName("CODIGO_EMPRESA").value()
                                       : engine::Value();
-    purchase::bindValue(MainTable, "CODIGO_EMPRESA", company);
+    detail::bindValue(MainTable, "CODIGO_EMPRESA", company);
 }
 
 void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
@@ -434,8 +431,8 @@ void TF_Solicitacao_Compra_Usuario::B_LocalizaClick() {
         const std::optional<double> date = edit->date();
         return date ? engine::Value::dateTime(std::floor(*date)) : engine::Value();
     };
-    purchase::bindValue(MainTable, "DATA_INICIAL", day(edtDataInicial));
-    purchase::bindValue(MainTable, "DATA_FINAL", day(edtDataFinal));
+    detail::bindValue(MainTable, "DATA_INICIAL", day(edtDataInicial));
+    detail::bindValue(MainTable, "DATA_FINAL", day(edtDataFinal));
     MainTable.open();
 }
 
@@ -473,7 +470,7 @@ void TF_Solicitacao_Compra_Usuario::MainTableAfterInsert() {
     const auto employee =
         openQuery({"SELECT codigo_objeto_custo, codigo_funcionario", "  FROM KORVA_RH.Funcionario",
                    " WHERE UPPER(username) = UPPER(:username)"},
-                  {{"username", text(userName())}});
+                  {{"username", engine::Value::text(userName())}});
     if (!employee->isEmpty()) {
         MainTable.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO")
             .setValue(employee->fieldByName("CODIGO_OBJETO_CUSTO").value());
@@ -661,7 +658,7 @@ void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
                  "SELECT F.codigo_objeto_custo FROM KORVA_RH.Funcionario F",
                  " WHERE F.codigo_objeto_custo = :codigo_objeto_custo",
                  "   AND UPPER(F.UserName) = UPPER(:username)"},
-                {{"codigo_objeto_custo", cost_object}, {"username", text(user)}}))
+                {{"codigo_objeto_custo", cost_object}, {"username", engine::Value::text(user)}}))
         refuse(QStringLiteral("ATENÇÃO: O usuário corrente não tem permissão para utilizar o "
                               "objeto custo informado !"),
                editor.DBEdit12);
@@ -781,12 +778,11 @@ void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
 }
 
 void TF_Solicitacao_Compra_Usuario::MainTableBeforeDelete() {
-    purchase::execute(
-        {"DELETE FROM korva_mat.solicitacao_compra_anexos",
-         " WHERE ano_solicitacao = :ano_solicitacao",
-         "   AND numero_solicitacao = :numero_solicitacao"},
-        {{"ano_solicitacao", MainTable.fieldByName("ANO_SOLICITACAO").value()},
-         {"numero_solicitacao", MainTable.fieldByName("NUMERO_SOLICITACAO").value()}});
+    detail::execute({"DELETE FROM korva_mat.solicitacao_compra_anexos",
+                     " WHERE ano_solicitacao = :ano_solicitacao",
+                     "   AND numero_solicitacao = :numero_solicitacao"},
+                    {{"ano_solicitacao", MainTable.fieldByName("ANO_SOLICITACAO").value()},
+                     {"numero_solicitacao", MainTable.fieldByName("NUMERO_SOLICITACAO").value()}});
 }
 
 }  // namespace korva::requisitions

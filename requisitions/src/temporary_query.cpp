@@ -38,6 +38,10 @@ engine::Value firstValue(std::vector<std::string> lines, std::initializer_list<B
     return query->field(0).value();
 }
 
+bool hasRow(std::vector<std::string> lines, std::initializer_list<Bind> binds) {
+    return !openQuery(std::move(lines), binds)->isEmpty();
+}
+
 void execute(std::vector<std::string> lines, std::initializer_list<Bind> binds) {
     prepared(std::move(lines), binds)->execSQL();
 }

@@ -27,6 +27,9 @@ std::unique_ptr<dataset::Query> openQuery(std::vector<std::string> lines,
 // The first column of the first row, null when there is no row.
 engine::Value firstValue(std::vector<std::string> lines, std::initializer_list<Bind> binds = {});
 
+// The statement returns at least one row.
+bool hasRow(std::vector<std::string> lines, std::initializer_list<Bind> binds = {});
+
 // Runs a statement without result set.
 void execute(std::vector<std::string> lines, std::initializer_list<Bind> binds = {});
 
