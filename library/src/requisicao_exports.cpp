@@ -8,6 +8,7 @@
 
 #include "korva/controls/exception_guard.h"
 #include "korva/library/module_lifecycle.h"
+#include "korva/requisitions/U_Solicitacao_Compra_Usuario.h"
 
 namespace {
 
@@ -40,6 +41,13 @@ void KORVA_REGISTER_CALL DBSync(void*, korva_db* handle, void*) {
     } catch (...) {
         throw std::runtime_error("Erro inesperado em DBSync");
     }
+}
+
+void KORVA_REGISTER_CALL executa_solicitacao_compra(void) {
+    korva::controls::runReported([] {
+        korva::requisitions::TF_Solicitacao_Compra_Usuario window;
+        window.showModal();
+    });
 }
 
 void KORVA_REGISTER_CALL LibExit(void) {

@@ -42,6 +42,12 @@ extern "C" {
  * arguments are ignored. */
 KORVA_EXPORT void KORVA_REGISTER_CALL DBSync(void* reserved1, korva_db* handle, void* reserved2);
 
+/* Opens the purchase request list "Solicitação de Compra Usuário" of the session DBSync attached,
+ * modally, and returns when the user closes it: the host's menu entry for browsing, raising,
+ * changing and deleting purchase requests. Call it between DBSync and LibExit. Errors inside the
+ * window go to the module's error dialog; nothing is raised to the host. */
+KORVA_EXPORT void KORVA_REGISTER_CALL executa_solicitacao_compra(void);
+
 /* Frees everything the module created (its dialogs, the data module, windows left open) and
  * puts back the standard error box as the exception handler. No export may be called after. */
 KORVA_EXPORT void KORVA_REGISTER_CALL LibExit(void);
