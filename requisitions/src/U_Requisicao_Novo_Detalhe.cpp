@@ -24,6 +24,7 @@
 #include "korva/framework/C_PesquisaGlobal.h"
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/library/global_routines.h"
+#include "korva/requisitions/U_Consulta_Estoque.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "korva/requisitions/external_workflow.h"
 #include "temporary_query.h"
@@ -1084,7 +1085,10 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton2Click() {
 }
 
 void TF_Requisicao_Novo_Detalhe::b_estoqueClick() {
-    controls::dialogs().information(QStringLiteral("Janela ainda não disponível."));
+    // the current item's material; without an item the query opens empty
+    const bool has_item = Q_Item_Requisicao.active() && !Q_Item_Requisicao.isEmpty();
+    ConsultaEstoque(has_item ? Q_Item_Requisicao.fieldByName("CODIGO_MATERIAL").value()
+                             : engine::Value());
 }
 
 void TF_Requisicao_Novo_Detalhe::B_PrintClick() {

@@ -34,11 +34,16 @@
 #include "korva/framework/NumEdit.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Grafico_Distribuicao_Estoque.h"
+#include "korva/requisitions/U_Requisicao_Novo.h"
+#include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
 #include "korva/testing/pdf_reader.h"
+#include "requisition_windows.h"
 #include "window_driver.h"
 
 namespace korva::requisitions {
 namespace {
+
+using framework::testing::answerNextModal;
 
 using engine::Value;
 using Rows = std::vector<std::vector<Value>>;
@@ -382,13 +387,65 @@ TEST_F(StockQuery, TheChartHasOneSlicePerListedStoreAndPrintsInLandscape) {
     ConsultaEstoque(Value::real(material));
 
     EXPECT_EQ(title, QStringLiteral("Estoque"));
-    ASSERT_EQ(testing::pdfPages(pdf), 1);
-    const QSizeF page = testing::pdfPageSize(pdf);
+    ASSERT_EQ(korva::testing::pdfPages(pdf), 1);
+    const QSizeF page = korva::testing::pdfPageSize(pdf);
     EXPECT_GT(page.width(), page.height()) << "landscape";
-    const QString text = testing::pdfText(pdf);
+    const QString text = korva::testing::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Estoque")));
     for (const auto& [store, stock] : slices)
         EXPECT_TRUE(text.contains(QString::fromStdString(store))) << store;
+}
+
+// The requisition editor opens the query on its current item, from "Es&toque" and from a double
+// click on the item grid.
+class EditorStockQuery : public testing::RequisitionWindows {};
+
+TEST_F(EditorStockQuery, StockButtonAndDoubleClickOpenTheCurrentItemsMaterial) {
+    setCompany(1);
+    const std::string numero = value(
+        "select max(r.numero_requisicao) from korva_mat.requisicao r where r.solicitante = 'DEMO'"
+        " and r.codigo_empresa = 1 and r.data >= sysdate - 30 and (select count(*) from"
+        " korva_mat.item_requisicao i where i.ano_requisicao = r.ano_requisicao and"
+        " i.numero_requisicao = r.numero_requisicao) >= 2");
+    TF_Requisicao_Novo list;
+    list.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(
+        list.Q_Requisicao.locate("NUMERO_REQUISICAO", engine::Value::real(std::stod(numero))));
+
+    std::vector<double> opened;
+    const auto answerStockQuery = [&](QWidget& modal) {
+        auto& window = dynamic_cast<TF_Consulta_Estoque&>(modal);
+        opened.push_back(static_cast<double>(window.NumEdit1()->Value()));
+        EXPECT_FALSE(window.Label15()->text().isEmpty());
+        EXPECT_GT(window.Q_Almoxarifado().recordCount(), 0) << "every material is kept in 101";
+        window.B_Sair()->click();
+    };
+    std::vector<double> items;
+    answerNextModal([&](QWidget& modal) {
+        auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(modal);
+        dataset::Query& item = editor.Q_Item_Requisicao;
+        ASSERT_GE(item.recordCount(), 2);
+        item.last();
+        items.push_back(item.fieldByName("CODIGO_MATERIAL").asFloat());
+        answerNextModal(answerStockQuery);
+        editor.b_estoque->click();
+
+        item.first();
+        items.push_back(item.fieldByName("CODIGO_MATERIAL").asFloat());
+        controls::DataGrid& grid = *editor.DBGrid1;
+        const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+        answerNextModal(answerStockQuery);
+        // what a real double click delivers: the second press arrives as the double click
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        editor.B_Sair()->click();
+    });
+    list.B_Altera()->click();
+    EXPECT_EQ(opened, items);
+    EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
 }  // namespace
