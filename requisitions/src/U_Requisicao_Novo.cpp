@@ -28,6 +28,7 @@
 #include "korva/dataset/abort.h"
 #include "korva/framework/C_PesquisaGlobal5.h"
 #include "korva/library/global_routines.h"
+#include "korva/requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
 #include "korva/requisitions/external_workflow.h"
 #include "requisition_list_sql.h"
@@ -859,11 +860,24 @@ void TF_Requisicao_Novo::sbAprovarClick() {
         return;
     if (Q_Requisicao.isEmpty() || !pertenceAoUsuario())
         return;
-    controls::dialogs().information(stored("Janela ainda não disponível."));
+    const QString nome_usuario =
+        QString::fromStdString(library::UsuarioAtual()).trimmed().toUpper();
+    const Value codigo_usuario = firstValue(
+        {"SELECT user_id CODIGO_USUARIO FROM All_Users", "WHERE username = :nome_usuario"},
+        {{"nome_usuario", Value::text(nome_usuario.toStdString())}});
+    TF_Aprovar_Requisicao_Novo approval(DSQ_Requisicao, this);
+    approval.usuario = codigo_usuario.isNull() ? 0 : static_cast<int>(codigo_usuario.toDouble());
+    approval.nome_usuario = nome_usuario;
+    approval.consulta = false;
+    approval.showModal();
 }
 
 void TF_Requisicao_Novo::sbConsultarClick() {
-    controls::dialogs().information(stored("Janela ainda não disponível."));
+    if (Q_Requisicao.isEmpty())
+        return;  // no requisition to show
+    TF_Aprovar_Requisicao_Novo consultation(DSQ_Requisicao, this);
+    consultation.consulta = true;
+    consultation.showModal();
 }
 
 void TF_Requisicao_Novo::B_PrintClick() {

@@ -3,6 +3,7 @@
 // and two sessions approving the same items.
 #include "korva/requisitions/U_Aprovar_Requisicao_Novo.h"
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include "korva/controls/scripted_dialog_service.h"
 #include "korva/dataset/query.h"
 #include "korva/engine.h"
+#include "korva/requisitions/U_Requisicao_Novo.h"
 #include "korva/requisitions/U_Requisicao_Novo_Cota_Consumo.h"
 #include "window_driver.h"
 
@@ -127,15 +130,17 @@ class Fixture {
              {"q", num(quantity)}});
     }
 
-    double requisition(double day, const std::vector<Item>& items) {
+    double requisition(double day, const std::vector<Item>& items,
+                       const char* requester = "SOLICITANTE") {
         const double number = next_number_++;
         exec(
             "INSERT INTO korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
             "solicitante, codigo_tipo_movimentacao, codigo_empresa, tipo_requisicao) "
-            "VALUES (:a, :n, :d, 'SOLICITANTE', 1, :e, 'A')",
+            "VALUES (:a, :n, :d, :s, 1, :e, 'A')",
             {{"a", num(kYear)},
              {"n", num(number)},
              {"d", Value::dateTime(day)},
+             {"s", Value::text(requester)},
              {"e", num(kCompany)}});
         for (const Item& item : items) {
             exec(
@@ -615,6 +620,56 @@ TEST_F(ApprovalTest, QuotaTakenByAnotherApproverMeanwhileIsNotApprovedAgain) {
     });
     QTest::mouseClick(approval.Label8(), Qt::LeftButton);
     EXPECT_EQ(reserved, (std::vector<double>{theirs}));
+    EXPECT_TRUE(reported.empty()) << reported.front();
+}
+
+TEST_F(ApprovalTest, TheListOpensTheWindowForApprovalAndForConsultationOnItsCurrentRow) {
+    const double material = materialsOf(4, 1)[0];
+    const double today = std::floor(
+        scalar("SELECT SYSDATE FROM DUAL").toDouble());  // inside the list's default period
+    const double number = fixture.requisition(today, {{material, 2}}, "DEMO");
+    // the login confirmation before approving is another window's subject
+    const Value asks_login = scalar("SELECT utiliza_requisicao FROM korva.config_korva");
+    exec("UPDATE korva.config_korva SET utiliza_requisicao = 0");
+    TF_Requisicao_Novo list;
+    list.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(list.Q_Requisicao.locate("NUMERO_REQUISICAO", num(number)));
+    const double user_id =
+        scalar("SELECT user_id FROM All_Users WHERE username = 'DEMO'").toDouble();
+
+    struct Seen {
+        QString nome_usuario;
+        int usuario = -1;
+        bool consulta = false;
+        QString shown;  // the requisition the window shows
+        int items = 0;
+    };
+    const auto opened = [&](QToolButton* button) {
+        Seen seen;
+        framework::testing::answerNextModal([&](QWidget& modal) {
+            auto& approval = dynamic_cast<TF_Aprovar_Requisicao_Novo&>(modal);
+            seen = {approval.nome_usuario, approval.usuario, approval.consulta,
+                    approval.findChild<QLabel*>(QStringLiteral("DBText1"))->text(),
+                    approval.Q_Item_Requisicao().recordCount()};
+            approval.B_Sair()->click();
+        });
+        button->click();
+        return seen;
+    };
+    const QString shown = QStringLiteral("2026 /  0%1").arg(number, 0, 'f', 0);
+    const Seen approving = opened(list.sbAprovar);
+    EXPECT_EQ(approving.nome_usuario, QStringLiteral("DEMO"));
+    EXPECT_EQ(approving.usuario, user_id);
+    EXPECT_FALSE(approving.consulta);
+    EXPECT_EQ(approving.shown, shown);
+    EXPECT_EQ(approving.items, 1);
+    const Seen consulting = opened(list.sbConsultar);
+    EXPECT_TRUE(consulting.consulta);
+    EXPECT_EQ(consulting.shown, shown);
+    for (const auto& box : boxes()) ADD_FAILURE() << box.second.toStdString();
+    list.close();
+    exec("UPDATE korva.config_korva SET utiliza_requisicao = :u", {{"u", asks_login}});
     EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
