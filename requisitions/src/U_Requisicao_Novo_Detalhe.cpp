@@ -176,9 +176,11 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo& list)
         Q_Item_RequisicaoBeforePost(items);
     };
 
+    // No COMMIT of its own: the stamp joins the item save's transaction, so a refused item or
+    // a failing write takes it back with the item.
     Q_Requisicao_atualiza.setSql({"BEGIN", "UPDATE KORVA_MAT.REQUISICAO",
                                   "SET AUTORIZANTE=:autorizante", "WHERE ANO_REQUISICAO=:ano",
-                                  "AND   NUMERO_REQUISICAO=:numero;", "COMMIT;", "END;"});
+                                  "AND   NUMERO_REQUISICAO=:numero;", "END;"});
     Q_Requisicao_atualiza.paramByName("autorizante").setAsString({});
     Q_Requisicao_atualiza.paramByName("ano").setAsInteger(0);
     Q_Requisicao_atualiza.paramByName("numero").setAsFloat(0);
