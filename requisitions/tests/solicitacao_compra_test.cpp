@@ -4,12 +4,16 @@
 // marked, viewed (hostile stored names included) and deleted.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -19,6 +23,7 @@
 #include "korva/controls/data_edit.h"
 #include "korva/controls/data_label.h"
 #include "korva/controls/data_lookup_combo_box.h"
+#include "korva/controls/data_radio_group.h"
 #include "korva/controls/dataset_table_model.h"
 #include "korva/controls/exception_guard.h"
 #include "korva/controls/grid_view.h"
@@ -238,6 +243,83 @@ TEST_F(PurchaseRequests, AStockRequestIsSavedWithTheGroupsAccountTheStoresCostOb
     EXPECT_EQ(firstValue("SELECT S.QUANTIDADE" + key).toDouble(), 12);
     EXPECT_EQ(firstValue("SELECT S.TIPO * 10 + S.FORMA" + key).toDouble(), 11);
     EXPECT_FALSE(firstValue("SELECT S.CODIGO_UNIDADE_MEDIDA" + key).isNull());
+}
+
+TEST_F(PurchaseRequests, TheDeliveryDateIsCheckedInWholeDaysAndAConfirmedMaterialAwaitsApproval) {
+    // Identification 2 asks for confirmation: the request waits for approval.
+    const double confirmed = material(kPurchasable + " AND" + kNeverBlocked +
+                                      " AND M.CODIGO_IDENTIFICACAO = 2 AND"
+                                      " NVL(M.APLICACAO_DIRETA,0) = 0 AND" +
+                                      stockedIn(101, true));
+    double number = 0;
+    std::vector<QString> refusals;
+    answerNextModal([&](QWidget&) {
+        dataset::Query& row = list->MainTable;
+        number = row.fieldByName("NUMERO_SOLICITACAO").asFloat();
+        fillStockRequest(confirmed, QStringLiteral("4"));
+        const double day = std::floor(row.fieldByName("DATA").asDateTime());
+        const struct { std::optional<double> delivery; } refused[] = {{day - 1}, {std::nullopt}};
+        for (const auto& delivery : refused) {
+            if (delivery.delivery)
+                row.fieldByName("PREVISAO_ENTREGA").setAsDateTime(*delivery.delivery);
+            else
+                row.fieldByName("PREVISAO_ENTREGA").clear();
+            const std::size_t from = dialogs.shown().size();
+            editor().B_Grava()->click();
+            const std::vector<QString> shown = messagesFrom(from);
+            refusals.push_back(shown.empty() ? QString() : shown.back());
+            EXPECT_TRUE(editor().isVisible());
+        }
+        // The same day is accepted.
+        row.fieldByName("PREVISAO_ENTREGA").setAsDateTime(day);
+        answerPendingQuestion();
+        editor().B_Grava()->click();
+    });
+    list->Q_Empresa.open();
+    list->MainTable.open();
+    editor().NovoRegistro(list->MainTable);
+    ASSERT_EQ(refusals.size(), 2u);
+    for (const QString& refusal : refusals)
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("A data de solicitação (")) &&
+                    refusal.contains(QStringLiteral("data prevista para entrega")))
+            << refusal.toStdString();
+    ASSERT_TRUE(reported.empty()) << reported.front();
+    const std::string key = " FROM KORVA_MAT.SOLICITACAO_COMPRA S WHERE S.NUMERO_SOLICITACAO = " +
+                            code(number).toStdString();
+    EXPECT_EQ(firstValue("SELECT S.APROVADO" + key).toText(), "P");
+    EXPECT_TRUE(firstValue("SELECT S.DATA_APROVACAO" + key).isNull());
+}
+
+TEST_F(PurchaseRequests, ADirectApplicationMaterialKeepsItsRequestOnDirectApplication) {
+    const double direct = material(kPurchasable + " AND" + kNeverBlocked +
+                                   " AND M.APLICACAO_DIRETA = 1 AND" + stockedIn(101, true));
+    bool warned = false;
+    std::int64_t type_after = 0;
+    int index_after = -1;
+    answerNextModal([&](QWidget&) {
+        TF_Detalhe_Solicitacao_Compra_Usuario& form = editor();
+        QTest::mouseClick(form.rgTipo->button(1), Qt::LeftButton);
+        EXPECT_EQ(list->MainTable.fieldByName("TIPO").asInteger(), 2);
+        EXPECT_FALSE(form.GroupBox1->isHidden()) << "direct application is charged to an account";
+        enter(*form.DBEdit13, QStringLiteral("101"));
+        enter(*form.DBEdit2, code(direct));
+        EXPECT_FALSE(form.DBTxtMaterial->text().isEmpty()) << "accepted for direct application";
+        const std::size_t from = dialogs.shown().size();
+        QTest::mouseClick(form.rgTipo->button(0), Qt::LeftButton);
+        for (const QString& message : messagesFrom(from))
+            warned = warned || message == QStringLiteral(
+                                              "Para o material informado, o tipo de "
+                                              "Aplicação deve ser Direta.");
+        type_after = list->MainTable.fieldByName("TIPO").asInteger();
+        index_after = form.rgTipo->itemIndex();
+        leaveEditor();
+    });
+    list->Q_Empresa.open();
+    list->MainTable.open();
+    editor().NovoRegistro(list->MainTable);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(type_after, 2);
+    EXPECT_EQ(index_after, 1);
 }
 
 TEST_F(PurchaseRequests, AShortfallRequestIsFoundInTheListWithItsAccounts) {
