@@ -322,6 +322,31 @@ TEST_F(PurchaseRequests, ADirectApplicationMaterialKeepsItsRequestOnDirectApplic
     EXPECT_EQ(index_after, 1);
 }
 
+TEST_F(PurchaseRequests, AnApprovedRequestOpensReadOnlyWithoutSaving) {
+    const std::string approved =
+        " FROM KORVA_MAT.SOLICITACAO_COMPRA WHERE CODIGO_EMPRESA = 1 AND APROVADO = 'S' AND"
+        " NUMERO_PROCESSO IS NULL AND DATA_BAIXA IS NULL AND DATA > SYSDATE - 300";
+    const engine::Value number = firstValue("SELECT MIN(NUMERO_SOLICITACAO)" + approved);
+    list->show();
+    ASSERT_TRUE(framework::testing::activate(*list));
+    ASSERT_TRUE(list->MainTable.locate("NUMERO_SOLICITACAO", number));
+    bool save_enabled = true;
+    bool material_editable = true;
+    bool type_enabled = true;
+    answerNextModal([&](QWidget&) {
+        save_enabled = editor().B_Grava()->isEnabled();
+        material_editable = editor().DBEdit2->isEnabled() && !editor().DBEdit2->isReadOnly();
+        type_enabled = editor().rgTipo->isEnabled();
+        dialogs.queueAnswer(controls::Answer::No);
+        editor().B_Sair()->click();
+    });
+    list->B_Altera()->click();
+    EXPECT_FALSE(save_enabled);
+    EXPECT_FALSE(material_editable);
+    EXPECT_FALSE(type_enabled);
+    EXPECT_TRUE(reported.empty()) << reported.front();
+}
+
 TEST_F(PurchaseRequests, AShortfallRequestIsFoundInTheListWithItsAccounts) {
     const double stock_material =
         material(kPurchasable + " AND" + kNeverBlocked + " AND NVL(M.APLICACAO_DIRETA,0) = 0 AND" +
