@@ -731,14 +731,9 @@ void TF_Solicitacao_Compra_Usuario::MainTableBeforePost() {
     if (!editor.DBEdit14->text().trimmed().isEmpty())
         editor.DBEdit14Exit();
     // 16. The delivery date is not before the request date.
-    const std::optional<double> request_day = editor.edtData->date();
-    std::optional<double> delivery_day;
-    try {
-        delivery_day = editor.edtPrevisaoEntrega->date();
-    } catch (const std::exception&) {
-        delivery_day.reset();
-    }
-    if (!delivery_day || (request_day && std::floor(*delivery_day) < std::floor(*request_day))) {
+    const dataset::Field& delivery = field("PREVISAO_ENTREGA");
+    if (delivery.isNull() ||
+        std::floor(delivery.asDateTime()) < std::floor(field("DATA").asDateTime())) {
         controls::dialogs().warning(
             QStringLiteral("A data de solicitação (%1)\rnão pode ser maior "
                            "do que a\rdata prevista para entrega (%2).")
