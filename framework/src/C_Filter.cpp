@@ -33,7 +33,13 @@ TFilter::TFilter(QWidget* parent) : controls::ModalWindow(parent) {
     client_layout_->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(client_layout_, 1);
     // Key preview: Enter moves on, in a grid to the next column; a memo keeps it for a new line.
-    new controls::EnterMovesFocus(*this, {controls::EnterInGrid::NextColumn, true});
+    enter_moves_focus_ =
+        new controls::EnterMovesFocus(*this, {controls::EnterInGrid::NextColumn, true});
+}
+
+void TFilter::dropEnterMovesFocus() {
+    delete enter_moves_focus_;
+    enter_moves_focus_ = nullptr;
 }
 
 void TFilter::B_OKClick() {

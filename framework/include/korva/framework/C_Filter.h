@@ -7,6 +7,10 @@
 class QToolButton;
 class QVBoxLayout;
 
+namespace korva::controls {
+class EnterMovesFocus;
+}
+
 namespace korva::framework {
 
 class TFilter : public controls::ModalWindow {
@@ -23,11 +27,14 @@ class TFilter : public controls::ModalWindow {
 
   protected:
     QVBoxLayout& clientLayout() const { return *client_layout_; }
+    // For a dialog whose Enter does nothing but what its own controls make of it.
+    void dropEnterMovesFocus();
 
   private:
     QVBoxLayout* client_layout_;
     QToolButton* b_ok_;
     QToolButton* b_cancela_;
+    controls::EnterMovesFocus* enter_moves_focus_;
 };
 
 }  // namespace korva::framework
