@@ -27,14 +27,6 @@ namespace korva::framework {
 
 namespace {
 
-void orderByTitle(controls::DataGrid& grid, const QString& field_name, std::string_view direction) {
-    dataset::Query* query = grid.datasetModel() ? grid.datasetModel()->query() : nullptr;
-    if (!query)
-        return;
-    reopenWithStatement(*query,
-                        orderByTitleLines(query->sql(), field_name.toStdString(), direction));
-}
-
 bool isEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
@@ -256,13 +248,13 @@ void TF_EntryGrid5::B_PrintClick() {
 }
 
 void TF_EntryGrid5::CliqueTitulo(controls::DataGrid& grid, const QString& field_name) {
-    orderByTitle(grid, field_name, {});
+    orderGridByTitle(grid, field_name, {});
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(controls::DataGrid& pGrid, const QString& field_name) {
     const bool ascending_now =
         pGrid.sortField() == field_name && pGrid.sortOrder() == Qt::AscendingOrder;
-    orderByTitle(pGrid, field_name, ascending_now ? "DESC" : "ASC");
+    orderGridByTitle(pGrid, field_name, ascending_now ? "DESC" : "ASC");
     pGrid.setSortIndicator(field_name, ascending_now ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 

@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,9 +18,7 @@ namespace korva::framework {
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-SearchLookupDialog::Design design() {
+SearchLookupDialog::Design compactLookupDesign() {
     return {{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
              QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
              QStringLiteral(">="), QStringLiteral("<>")},
@@ -35,45 +31,25 @@ SearchLookupDialog::Design design() {
             false};
 }
 
+namespace {
+
 bool isRowId(const std::string& name) {
     return QString::fromStdString(name).toUpper() == QStringLiteral("ROWID");
 }
 
 }  // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : SearchLookupDialog(design(), parent) {
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : SearchLookupDialog(compactLookupDesign(), parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     resize(540, 438);
 
-    b_localiza_ = controls::addToolBarButton(
-        *toolBar(), {QStringLiteral("B_Localiza"),
-                     QStringLiteral("&Localizar"),
-                     QStringLiteral("Localiza um registro"),
-                     style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                     true,
-                     {65, 26}});
-    b_localiza_->setEnabled(false);
-    b_localiza_item_ = toolBar()->actions().constLast();
-    connect(b_localiza_, &QToolButton::clicked, this,
-            controls::guardedSlot([this](bool) { B_LocalizaClick(); }));
-    connect(Pesquisar1(), &QAction::triggered, b_localiza_, [this] { b_localiza_->click(); });
-    connect(Word_Search(), &QLineEdit::textChanged, b_localiza_,
-            [this](const QString& text) { b_localiza_->setEnabled(!text.isEmpty()); });
+    const LocalizaButton localiza = addLocalizaButton([this] { B_LocalizaClick(); });
+    b_localiza_ = localiza.button;
+    b_localiza_item_ = localiza.item;
     Query().events.after_open = [this](dataset::Query&) { QueryAfterOpen(); };
 
-    Panel1()->setFixedHeight(54);
-    auto* bar = new QGridLayout(Panel1());
-    bar->setContentsMargins(6, 2, 6, 2);
-    bar->setHorizontalSpacing(6);
-    bar->setVerticalSpacing(0);
-    bar->addWidget(ComboBox1(), 0, 0);
-    bar->addWidget(ComboBox2(), 0, 1);
-    bar->addWidget(Word_Search(), 1, 0, 2, 2);
-    bar->addWidget(RadioMaiuscula(), 0, 2);
-    bar->addWidget(RadioMinuscula(), 1, 2);
-    bar->addWidget(RadioIdentico(), 2, 2);
-    bar->setColumnStretch(0, 3);
-    bar->setColumnStretch(1, 2);
+    layOutCompactSearchBar();
     Word_Search()->setFocus();  // the active control
 }
 
@@ -85,13 +61,7 @@ engine::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, 
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
     searchFromBar();
-    dataset::Query& query = Query();
-    if (query.isEmpty())
-        return;
-    if (query.recordCount() == 1)
-        B_OK()->click();  // the only hit is the answer
-    else
-        query.first();
+    confirmSingleHit();
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {

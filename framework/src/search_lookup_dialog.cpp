@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -87,7 +88,7 @@ SearchLookupDialog::SearchLookupDialog(const Design& design, QWidget* parent)
     grid_->horizontalHeader()->setFont(title_font);
     window_layout_->addWidget(grid_, 1);
     connect(grid_, &controls::DataGrid::rowDoubleClicked, this,
-            controls::guardedSlot([this](int) { b_ok_->click(); }));
+            controls::guardedSlot([this](int) { DBGrid1DblClick(); }));
     connect(grid_, &controls::DataGrid::titleClicked, this,
             controls::guardedSlot(
                 [this](int, const QString& field_name) { orderByTitle(field_name); }));
@@ -147,10 +148,17 @@ void SearchLookupDialog::reopen(SqlLines lines) {
 }
 
 void SearchLookupDialog::searchFromBar() {
-    SqlLines lines = query_.sql();
+    reopen(withSearchCondition(query_.sql()));
+}
+
+SqlLines SearchLookupDialog::withSearchCondition(SqlLines lines) const {
     setSearchCondition(lines, combo_box1_->currentText().toStdString(), searchCase(),
                        combo_box2_->currentText().toStdString(), word_search_->text());
-    reopen(std::move(lines));
+    return lines;
+}
+
+void SearchLookupDialog::DBGrid1DblClick() {
+    b_ok_->click();
 }
 
 void SearchLookupDialog::orderByTitle(const QString& field_name) {
@@ -193,6 +201,48 @@ engine::Value SearchLookupDialog::openLookup(const std::string& sql, int result_
     if (query_.isEmpty())
         return {};
     return query_.field(static_cast<std::size_t>(result_field - 1)).value();
+}
+
+SearchLookupDialog::LocalizaButton SearchLookupDialog::addLocalizaButton(
+    std::function<void()> click) {
+    QToolButton* button = controls::addToolBarButton(
+        *tool_bar_, {QStringLiteral("B_Localiza"),
+                     QStringLiteral("&Localizar"),
+                     QStringLiteral("Localiza um registro"),
+                     style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                     true,
+                     {65, 26}});
+    button->setEnabled(false);
+    connect(button, &QToolButton::clicked, this, detail::guarded(std::move(click)));
+    connect(pesquisar1_, &QAction::triggered, button, [button] { button->click(); });
+    connect(word_search_, &QLineEdit::textChanged, button,
+            [button](const QString& text) { button->setEnabled(!text.isEmpty()); });
+    return {button, tool_bar_->actions().constLast()};
+}
+
+void SearchLookupDialog::layOutCompactSearchBar() {
+    panel1_->setFixedHeight(54);
+    auto* bar = new QGridLayout(panel1_);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->setHorizontalSpacing(6);
+    bar->setVerticalSpacing(0);
+    bar->addWidget(combo_box1_, 0, 0);
+    bar->addWidget(combo_box2_, 0, 1);
+    bar->addWidget(word_search_, 1, 0, 2, 2);
+    bar->addWidget(radio_maiuscula_, 0, 2);
+    bar->addWidget(radio_minuscula_, 1, 2);
+    bar->addWidget(radio_identico_, 2, 2);
+    bar->setColumnStretch(0, 3);
+    bar->setColumnStretch(1, 2);
+}
+
+void SearchLookupDialog::confirmSingleHit() {
+    if (query_.isEmpty())
+        return;
+    if (query_.recordCount() == 1)
+        b_ok_->click();  // the only hit is the answer
+    else
+        query_.first();
 }
 
 void SearchLookupDialog::selectSearchText() {

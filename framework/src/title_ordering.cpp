@@ -1,5 +1,8 @@
 #include "korva/framework/title_ordering.h"
 
+#include <QString>
+
+#include "korva/controls/grid_view.h"
 #include "korva/controls/wait_cursor.h"
 #include "korva/dataset/query.h"
 #include "korva/framework/filter_sql.h"
@@ -54,15 +57,20 @@ SqlLines orderByTitleText(const SqlLines& lines, std::string_view field_name,
 }
 
 SqlLines orderByTitleLines(const SqlLines& lines, std::string_view field_name,
-                           std::string_view direction) {
+                           std::string_view direction, WhereMarkerRule rule) {
     SqlLines result = lines;
+    bool order_by_marker_found = false;
     for (std::size_t index = result.size(); index-- > 1;) {
         if (result[index].find(kOrderByMarker) != std::string::npos) {
             result.resize(index);
+            order_by_marker_found = true;
             break;
         }
     }
-    if (!contains(lines, kWhereMarker))
+    const bool add_where_marker = rule == WhereMarkerRule::WhenMissing
+                                      ? !contains(lines, kWhereMarker)
+                                      : !order_by_marker_found;
+    if (add_where_marker)
         result.emplace_back(kWhereMarker);
     result.emplace_back(kOrderByMarker);
     std::string order = "ORDER BY " + quotedName(field_name);
@@ -76,6 +84,15 @@ void reopenWithStatement(dataset::Query& query, SqlLines lines) {
     const controls::WaitCursor wait;
     query.setSql(std::move(lines));
     query.open();
+}
+
+void orderGridByTitle(controls::DataGrid& grid, const QString& field_name,
+                      std::string_view direction, WhereMarkerRule rule) {
+    dataset::Query* query = grid.datasetModel() ? grid.datasetModel()->query() : nullptr;
+    if (!query)
+        return;
+    reopenWithStatement(*query,
+                        orderByTitleLines(query->sql(), field_name.toStdString(), direction, rule));
 }
 
 }  // namespace korva::framework

@@ -16,6 +16,7 @@
 #include "korva/framework/C_PesquisaGlobal.h"
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/framework/C_PesquisaGlobal5.h"
+#include "korva/framework/C_PesquisaGlobal5Report.h"
 #include "korva/framework/U_Erro.h"
 #include "korva/library/U_Datamodule_Library.h"
 #include "korva/library/session_params.h"
@@ -55,10 +56,10 @@ void loadModule() {
     owner->setAttribute(Qt::WA_DontShowOnScreen);
     application() = owner.get();
     try {
-        // F_PesquisaGlobal5Report comes after F_PesquisaGlobal5 once its window exists
         framework::F_PesquisaGlobal = new framework::TF_PesquisaGlobal(owner.get());
         framework::F_PesquisaGlobal2 = new framework::TF_PesquisaGlobal2(owner.get());
         framework::F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5(owner.get());
+        framework::F_PesquisaGlobal5Report = new framework::TF_PesquisaGlobal5Report(owner.get());
         framework::F_Erro = new framework::TF_Erro(owner.get());
         DataModule_Library = new TDataModule_Library(owner.get());
     } catch (...) {
@@ -66,6 +67,7 @@ void loadModule() {
         framework::F_PesquisaGlobal = nullptr;
         framework::F_PesquisaGlobal2 = nullptr;
         framework::F_PesquisaGlobal5 = nullptr;
+        framework::F_PesquisaGlobal5Report = nullptr;
         framework::F_Erro = nullptr;
         DataModule_Library = nullptr;
         services::unregisterAll();
@@ -101,9 +103,10 @@ void exitModule() {
     delete std::exchange(framework::F_PesquisaGlobal, nullptr);
     delete std::exchange(framework::F_PesquisaGlobal2, nullptr);
     delete std::exchange(framework::F_PesquisaGlobal5, nullptr);
+    delete std::exchange(framework::F_PesquisaGlobal5Report, nullptr);
     delete std::exchange(framework::F_Erro, nullptr);
     delete std::exchange(DataModule_Library, nullptr);
-    // the rest it owns: windows left open, the multi-select lookup
+    // the rest it owns: windows left open
     delete Application();
     // a deferred delete left in the queue would run the module's code after it is unloaded
     if (QCoreApplication::instance() != nullptr)

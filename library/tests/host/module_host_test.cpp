@@ -160,9 +160,9 @@ TEST(ModuleHost, LoadsAndUnloadsTwiceWithoutACrash) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         LoadedModule module;
-        const QStringList shared_dialogs{QStringLiteral("F_PesquisaGlobal2"),
-                                         QStringLiteral("F_PesquisaGlobal5"),
-                                         QStringLiteral("F_Erro")};
+        const QStringList shared_dialogs{
+            QStringLiteral("F_PesquisaGlobal2"), QStringLiteral("F_PesquisaGlobal5"),
+            QStringLiteral("F_PesquisaGlobal5Report"), QStringLiteral("F_Erro")};
         for (const QString& name : shared_dialogs)
             EXPECT_NE(topLevel(name), nullptr) << name.toStdString() << " made at load";
         handOver(host.get(), "*BDE*LANGUAGE", "2", 1);

@@ -7,6 +7,7 @@
 #include "korva/framework/C_PesquisaGlobal.h"
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/framework/C_PesquisaGlobal5.h"
+#include "korva/framework/C_PesquisaGlobal5Report.h"
 #include "korva/framework/U_Erro.h"
 #include "korva/library/module_lifecycle.h"
 
@@ -20,6 +21,7 @@ TEST(SharedDialogs, CreatedAtLoadAndFreedOnExit) {
         {framework::F_PesquisaGlobal, "F_PesquisaGlobal"},
         {framework::F_PesquisaGlobal2, "F_PesquisaGlobal2"},
         {framework::F_PesquisaGlobal5, "F_PesquisaGlobal5"},
+        {framework::F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report"},
         {framework::F_Erro, "F_Erro"},
     };
     for (const auto& [dialog, name] : dialogs) {
@@ -33,6 +35,7 @@ TEST(SharedDialogs, CreatedAtLoadAndFreedOnExit) {
     EXPECT_EQ(framework::F_PesquisaGlobal, nullptr);
     EXPECT_EQ(framework::F_PesquisaGlobal2, nullptr);
     EXPECT_EQ(framework::F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(framework::F_PesquisaGlobal5Report, nullptr);
     EXPECT_EQ(framework::F_Erro, nullptr);
     EXPECT_EQ(Application(), nullptr);
 }

@@ -34,6 +34,9 @@ class TF_PesquisaGlobal5 : public SearchLookupDialog {
     QAction* b_localiza_item_;  // its place on the tool bar, which shows or hides it
 };
 
+// The look and keys TF_PesquisaGlobal5 shares with the multi-select lookup.
+SearchLookupDialog::Design compactLookupDesign();
+
 // Created at library load, freed by LibExit; null outside that time.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 

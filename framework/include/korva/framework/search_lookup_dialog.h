@@ -4,6 +4,7 @@
 // operator order, layout and extras.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,10 @@ class SearchLookupDialog : public controls::ModalWindow {
 
     // Rewrites the WHERE line from the search bar and reopens the query (wait cursor).
     void searchFromBar();
+    // `lines` with the search condition the bar describes in place of the previous one.
+    SqlLines withSearchCondition(SqlLines lines) const;
+    // Puts `lines` into the query and opens it (wait cursor).
+    void reopen(SqlLines lines);
     // Rewrites the ORDER BY line for a clicked title and reopens the query.
     void orderByTitle(const QString& field_name);
     // The search button's click; the menu item F3 and Enter in the search bar run it.
@@ -92,9 +97,25 @@ class SearchLookupDialog : public controls::ModalWindow {
     virtual void columnListFilled() {}
     virtual void searchBarShown(bool shown) = 0;
     virtual void FormShow() {}
+    // A double click on a row confirms it.
+    virtual void DBGrid1DblClick();
 
     // Selects the search text, also once the dialog has become the active window.
     void selectSearchText();
+
+    // The compact lookups' B_Localiza: after OK and Cancela, disabled until Word_Search holds
+    // text, clicked by F3 (Pesquisar1), running `click` inside the guard.
+    struct LocalizaButton {
+        QToolButton* button;
+        QAction* item;  // its place on the tool bar, which shows or hides it
+    };
+    LocalizaButton addLocalizaButton(std::function<void()> click);
+    // The compact lookups' search bar: column and operator over the value, the case radio
+    // buttons stacked at the right.
+    void layOutCompactSearchBar();
+    // After a search of a compact lookup: exactly one row confirms the dialog at once, two or
+    // more leave the cursor on the first.
+    void confirmSingleHit();
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -104,7 +125,6 @@ class SearchLookupDialog : public controls::ModalWindow {
 
   private:
     SearchCase searchCase() const;
-    void reopen(SqlLines lines);
 
     dataset::Query query_{"Data_Base"};
     dataset::DataSource data_source_{&query_};
