@@ -2,11 +2,13 @@
 -- messages KORVA.PKG_ERRO.MENSAGEM_ERRO shows for database errors.
 
 -- Rows the host writes for the module (names beginning with "*BDE*"), read and deleted by it.
-CREATE TABLE KORVA.KORVA_SESSION (
+-- Rows belong to the session that wrote them, so two hosts starting together never take each
+-- other's parameters.
+CREATE GLOBAL TEMPORARY TABLE KORVA.KORVA_SESSION (
   NAME VARCHAR2(100) NOT NULL,
   C_VALUE VARCHAR2(4000),
   N_VALUE NUMBER
-);
+) ON COMMIT PRESERVE ROWS;
 
 -- The single row of suite-wide switches; a null switch counts as 0.
 CREATE TABLE KORVA.CONFIG_KORVA (

@@ -54,8 +54,13 @@ std::string withFilter(const std::string& filter) {
     return sql;
 }
 
-TEST_F(DemoStatementsTest, SessionHandOffRowsAreReadInOrderAndDeleted) {
+TEST_F(DemoStatementsTest, SessionHandOffRowsAreReadInOrderAndDeletedPerSession) {
     auto& db = fixture_->db();
+    // Another host starting at the same time hands its own parameters to its own module.
+    auto other = fixture_->connect("GERENTE", "gerente");
+    other->execute(
+        "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', "
+        "'GERENTE', 0)");
     db.execute(
         "INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', 'PT', "
         "2)");
@@ -66,10 +71,23 @@ TEST_F(DemoStatementsTest, SessionHandOffRowsAreReadInOrderAndDeleted) {
     const Rows rows = fixture_->rows(
         "select * from korva.korva_session where name like '*BDE*%' order by n_value");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0].toText(), "*BDE*USER NAME");
+    EXPECT_EQ(rows[0][1].toText(), "DEMO");
     EXPECT_EQ(rows[1][1].toText(), "PT");
     db.execute("delete korva.korva_session where name like '*BDE*%'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM korva.korva_session"), 1) << "only the module's rows go";
+
+    auto others = other->prepare("select c_value from korva.korva_session");
+    others->execute();
+    ASSERT_TRUE(others->next()) << "the other session's row stays";
+    EXPECT_EQ(others->value(0).toText(), "GERENTE");
+    EXPECT_FALSE(others->next());
+
+    other.reset();  // its rows end with the session
+    other = fixture_->connect("GERENTE", "gerente");
+    auto after = other->prepare("select count(*) from korva.korva_session");
+    after->execute();
+    ASSERT_TRUE(after->next());
+    EXPECT_EQ(after->value(0).toDouble(), 0);
 }
 
 TEST_F(DemoStatementsTest, ConnectionSetUpAndGlobalRoutines) {

@@ -447,6 +447,8 @@ struct CreateTableStatement : Statement {
     QualifiedName table;
     std::vector<ColumnDef> columns;
     std::vector<ConstraintDef> constraints;  // table constraints
+    bool global_temporary =
+        false;  // GLOBAL TEMPORARY ... ON COMMIT PRESERVE ROWS: rows per session
 };
 
 struct CreateViewStatement : Statement {

@@ -405,6 +405,10 @@ std::string printCreateTable(const CreateTableStatement& create) {
     for (const ConstraintDef& constraint : create.constraints) {
         body += (body.empty() ? "" : ", ") + print(constraint, false);
     }
+    if (create.global_temporary) {
+        return "CREATE GLOBAL TEMPORARY TABLE " + name(create.table) + " (" + body +
+               ") ON COMMIT PRESERVE ROWS";
+    }
     return "CREATE TABLE " + name(create.table) + " (" + body + ')';
 }
 

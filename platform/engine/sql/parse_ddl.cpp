@@ -25,7 +25,12 @@ StatementPtr Parser::createStatement() {
         fail(ora::invalid_sql, "invalid SQL statement");
     }
     if (acceptWord("TABLE"))
-        return createTable(pos);
+        return createTable(pos, false);
+    if (acceptWord("GLOBAL")) {
+        expectWord("TEMPORARY");
+        expectWord("TABLE");
+        return createTable(pos, true);
+    }
     if (acceptWord("VIEW"))
         return createView(pos, or_replace);
     if (acceptWord("SEQUENCE"))
@@ -47,8 +52,9 @@ StatementPtr Parser::createStatement() {
     fail(ora::invalid_sql, "invalid SQL statement");
 }
 
-StatementPtr Parser::createTable(std::size_t pos) {
+StatementPtr Parser::createTable(std::size_t pos, bool global_temporary) {
     auto table = std::make_unique<CreateTableStatement>(pos);
+    table->global_temporary = global_temporary;
     table->table = qualifiedName();
     if (peek().isWord("AS"))
         unsupported("CREATE TABLE ... AS SELECT");
@@ -63,6 +69,18 @@ StatementPtr Parser::createTable(std::size_t pos) {
         }
     } while (acceptSymbol(","));
     expectSymbol(")");
+    if (global_temporary) {
+        // Oracle's default is ON COMMIT DELETE ROWS; only rows kept for the session are built.
+        if (!acceptWord("ON"))
+            unsupported("ON COMMIT DELETE ROWS");
+        expectWord("COMMIT");
+        if (!acceptWord("PRESERVE")) {
+            if (peek().isWord("DELETE"))
+                unsupported("ON COMMIT DELETE ROWS");
+            expectWord("PRESERVE");
+        }
+        expectWord("ROWS");
+    }
     return table;
 }
 

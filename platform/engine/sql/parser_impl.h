@@ -87,7 +87,7 @@ class Parser {
 
     // DDL (parse_ddl.cpp)
     StatementPtr createStatement();
-    StatementPtr createTable(std::size_t pos);
+    StatementPtr createTable(std::size_t pos, bool global_temporary);
     ColumnDef columnDefinition();
     bool inlineConstraint(ColumnDef& column);
     ConstraintDef tableConstraint();

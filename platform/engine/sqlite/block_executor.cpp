@@ -98,6 +98,7 @@ class BlockScope {
         }
     }
     void undo() noexcept {
+        database_.rolledBack();
         if (owns_transaction_) {
             database_.connection().rollbackQuietly();
             return;

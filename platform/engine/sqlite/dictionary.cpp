@@ -119,6 +119,23 @@ void Dictionary::read(const Connection& connection) {
     while (synonyms.step()) {
         synonyms_[synonyms.columnText(0)] = Key{synonyms.columnText(1), synonyms.columnText(2)};
     }
+    auto has_temporary = connection.prepare(
+        R"(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'KORVA$TEMPORARY_TABLES')");
+    if (!has_temporary.step())
+        return;
+    auto temporary = connection.prepare(
+        R"(SELECT OWNER || '.' || TABLE_NAME, DEFINITION FROM "KORVA$TEMPORARY_TABLES")");
+    while (temporary.step())
+        temporary_tables_.push_back({temporary.columnText(0), temporary.columnText(1)});
+}
+
+bool Dictionary::isTemporary(std::string_view schema, std::string_view name) const {
+    const std::string backend_name = std::string(schema) + "." + std::string(name);
+    for (const auto& table : temporary_tables_) {
+        if (table.backend_name == backend_name)
+            return true;
+    }
+    return false;
 }
 
 const sql::CatalogRelation* Dictionary::relation(std::string_view schema,

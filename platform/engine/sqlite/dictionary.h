@@ -28,6 +28,12 @@ struct ConstraintInfo {
     std::vector<std::string> ref_columns;
 };
 
+// A global temporary table: its rows belong to the connection that wrote them.
+struct TemporaryTableInfo {
+    std::string backend_name;  // "S.T", the name of each connection's TEMP table
+    std::string definition;    // the SQLite DDL that creates a connection's instance
+};
+
 struct IndexInfo {
     std::string owner;
     std::string name;
@@ -50,6 +56,8 @@ class Dictionary {
     const sql::CatalogSequence* sequence(std::string_view schema, std::string_view name) const;
     const std::vector<ConstraintInfo>& constraints() const { return constraints_; }
     const std::vector<IndexInfo>& indexes() const { return indexes_; }
+    const std::vector<TemporaryTableInfo>& temporaryTables() const { return temporary_tables_; }
+    bool isTemporary(std::string_view schema, std::string_view name) const;
     // The owner's object (table, view or sequence) of that name: its type, or empty.
     std::string objectType(std::string_view schema, std::string_view name) const;
 
@@ -67,6 +75,7 @@ class Dictionary {
     std::map<Key, std::string, std::less<>> object_types_;
     std::vector<ConstraintInfo> constraints_;
     std::vector<IndexInfo> indexes_;
+    std::vector<TemporaryTableInfo> temporary_tables_;
 
     void read(const Connection& connection);
 };

@@ -12,7 +12,10 @@
 //   "KORVA$VIEWS"        the Oracle text of each view
 //   "KORVA$TRIGGERS"     triggers, recorded and listed by ALL_TRIGGERS (their bodies do not run)
 //   "KORVA$SYNONYMS"     public synonyms: DUAL, ALL_USERS, ALL_TRIGGERS point into SYS
+//   "KORVA$TEMPORARY_TABLES"  global temporary tables: the SQLite DDL that creates a
+//                        connection's own instance (files made before it existed have none)
 // A table S.T lives in SQLite as "S.T"; SYS.DUAL, SYS.ALL_USERS and SYS.ALL_TRIGGERS are real.
+// A global temporary table S.T exists only as each connection's TEMP table "S.T".
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,10 @@ void createDictionary(const Connection& connection);
 // The VERSION of "KORVA$DATABASE"; ORA-12154 when the file is no database of ours.
 std::int64_t readDictionaryVersion(const Connection& connection);
 void bumpDictionaryVersion(const Connection& connection);
+
+// Creates "KORVA$TEMPORARY_TABLES" in a file made before it existed. The caller holds the
+// transaction.
+void ensureTemporaryTablesDictionary(const Connection& connection);
 
 // The CREATED value of new objects and users: the local clock as a day count.
 double creationTime();

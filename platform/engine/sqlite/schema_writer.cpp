@@ -30,6 +30,7 @@ constexpr int kTriggerExists = 4081;
 constexpr int kCascadeRequired = 1922;
 constexpr int kViewColumnCount = 1730;
 constexpr int kBindInDdl = 1027;
+constexpr int kTemporaryReference = 14455;
 
 std::string backendName(const std::pair<std::string, std::string>& name) {
     return name.first + "." + name.second;
@@ -133,7 +134,8 @@ void dropParentTriggers(const Connection& connection, const ConstraintInfo& key)
 // its column's scale (2.555 in NUMBER(12,2) is 2.56, 1.5 in NUMBER(4) is 2) and an empty text
 // is NULL, however it was computed. These triggers set the stored row right after each write.
 std::vector<std::string> storingRuleTriggers(const std::string& table,
-                                             const std::vector<sql::ColumnDef>& columns) {
+                                             const std::vector<sql::ColumnDef>& columns,
+                                             bool temporary) {
     std::string needs_change, assignments, column_list;
     for (const auto& column : columns) {
         const std::string quoted = quoteIdentifier(column.name.name);
@@ -158,11 +160,12 @@ std::vector<std::string> storingRuleTriggers(const std::string& table,
     const std::string body = " FOR EACH ROW WHEN " + needs_change + " BEGIN UPDATE " +
                              quoteIdentifier(table) + " SET " + assignments +
                              " WHERE rowid = NEW.rowid; END";
+    const std::string create = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
     return {
-        "CREATE TRIGGER " + quoteIdentifier(table + "$STORE_INSERT") + " AFTER INSERT ON " +
+        create + quoteIdentifier(table + "$STORE_INSERT") + " AFTER INSERT ON " +
             quoteIdentifier(table) + body,
-        "CREATE TRIGGER " + quoteIdentifier(table + "$STORE_UPDATE") + " AFTER UPDATE OF " +
-            column_list + " ON " + quoteIdentifier(table) + body,
+        create + quoteIdentifier(table + "$STORE_UPDATE") + " AFTER UPDATE OF " + column_list +
+            " ON " + quoteIdentifier(table) + body,
     };
 }
 
@@ -362,6 +365,12 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
     for (auto& key : keys) {
         if (key.kind != 'R')
             continue;
+        if (statement.global_temporary ||
+            context_.catalog.dictionary().isTemporary(key.parent.first, key.parent.second)) {
+            throw EngineError(kTemporaryReference,
+                              "attempt to create referential integrity constraint on temporary "
+                              "table");
+        }
         std::vector<std::vector<std::string>> parent_keys;
         std::vector<std::string> primary_key;
         if (key.parent == name) {
@@ -404,7 +413,9 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
     }
 
     const std::string backend = backendName(name);
-    std::string sql = "CREATE TABLE " + quoteIdentifier(backend) + " (";
+    const bool temporary = statement.global_temporary;
+    std::string sql = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
+                      quoteIdentifier(backend) + " (";
     for (std::size_t column_idx = 0; column_idx < table.columns.size(); ++column_idx) {
         const auto& column = table.columns[column_idx];
         sql += (column_idx == 0 ? "\n  " : ",\n  ") + quoteIdentifier(column.name) + " " +
@@ -437,16 +448,27 @@ void SchemaWriter::createTable(const sql::CreateTableStatement& statement) {
                 break;
         }
     }
-    connection_.exec(sql + "\n)");
+    std::vector<std::string> definition{sql + "\n)"};
     for (const auto& key : keys) {
         if (key.kind != 'R')
             continue;
-        for (const auto& trigger : foreignKeyTriggers(name.first, key, backend))
-            connection_.exec(trigger);
+        for (auto& trigger : foreignKeyTriggers(name.first, key, backend))
+            definition.push_back(std::move(trigger));
     }
-
-    for (const auto& trigger : storingRuleTriggers(backend, statement.columns)) {
-        connection_.exec(trigger);
+    for (auto& trigger : storingRuleTriggers(backend, statement.columns, temporary))
+        definition.push_back(std::move(trigger));
+    for (const auto& ddl : definition) connection_.exec(ddl);
+    if (temporary) {
+        // Every other connection creates its own instance from this text.
+        std::string text;
+        for (const auto& ddl : definition) text += ddl + ";\n";
+        ensureTemporaryTablesDictionary(connection_);
+        auto insert =
+            connection_.prepare(R"(INSERT INTO "KORVA$TEMPORARY_TABLES" VALUES (?1, ?2, ?3))");
+        insert.bindText(1, name.first);
+        insert.bindText(2, name.second);
+        insert.bindText(3, text);
+        insert.step();
     }
 
     recordObject(name, "TABLE");
@@ -526,6 +548,10 @@ void SchemaWriter::createIndex(const sql::CreateIndexStatement& statement) {
     const auto* relation = context_.catalog.dictionary().relation(table.first, table.second);
     if (relation == nullptr || relation->view) {
         throw EngineError(ora::table_not_found, "table or view does not exist");
+    }
+    if (context_.catalog.dictionary().isTemporary(table.first, table.second)) {
+        // Connections that already hold an instance would never get the index.
+        throw EngineError(ora::not_supported, "unimplemented feature: index on a temporary table");
     }
     for (const auto& existing : context_.catalog.dictionary().indexes()) {
         if (existing.owner == index.first && existing.name == index.second) {
@@ -633,7 +659,17 @@ void SchemaWriter::dropTable(const Name& name, bool cascade_constraints) const {
         if (is_own)
             dropParentTriggers(connection_, key);
     }
-    connection_.exec("DROP TABLE " + quoteIdentifier(backendName(name)));
+    if (context_.catalog.dictionary().isTemporary(name.first, name.second)) {
+        // This connection's instance; the others drop theirs when they see the new dictionary.
+        connection_.exec("DROP TABLE IF EXISTS temp." + quoteIdentifier(backendName(name)));
+        auto erase = connection_.prepare(
+            R"(DELETE FROM "KORVA$TEMPORARY_TABLES" WHERE OWNER = ?1 AND TABLE_NAME = ?2)");
+        erase.bindText(1, name.first);
+        erase.bindText(2, name.second);
+        erase.step();
+    } else {
+        connection_.exec("DROP TABLE main." + quoteIdentifier(backendName(name)));
+    }
     eraseObjectRows(name);
 }
 

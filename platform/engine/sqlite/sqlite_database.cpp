@@ -11,6 +11,7 @@
 #include "korva/engine/error.h"
 #include "oracle_functions.h"
 #include "sqlite_statement.h"
+#include "temporary_tables.h"
 
 namespace korva::engine::sqlite {
 
@@ -48,6 +49,7 @@ SqliteDatabase::SqliteDatabase(const ConnectParams& params, Session& session)
     registerOracleFunctions(connection_.raw());
     registerConnectionFunctions(*this);
     data_version_ = connection_.prepare("PRAGMA data_version");
+    context();  // instances of temporary tables made now, outside any transaction to undo them
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -68,8 +70,13 @@ std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
         auto dictionary = Dictionary::load(connection_);
         if (!context_ || context_->catalog.dictionary().version() != dictionary->version()) {
             context_ = std::make_shared<TranslationContext>(std::move(dictionary), user_name_);
+            temporary_tables_current_ = false;
         }
         dictionary_stale_ = false;
+    }
+    if (!temporary_tables_current_) {
+        instantiateTemporaryTables(connection_, context_->catalog.dictionary());
+        temporary_tables_current_ = true;
     }
     return context_;
 }
@@ -118,8 +125,10 @@ void SqliteDatabase::commit() {
 }
 
 void SqliteDatabase::rollback() {
-    if (connection_.inTransaction())
+    if (connection_.inTransaction()) {
         connection_.exec("ROLLBACK");
+        rolledBack();
+    }
 }
 
 bool SqliteDatabase::inTransaction() const {

@@ -45,6 +45,9 @@ class SqliteDatabase final : public Database {
     TranslatedStatement translate(std::string_view sql);
     // Called after this connection changed the dictionary.
     void dictionaryChanged() { dictionary_stale_ = true; }
+    // Called after a rollback, which may have taken back instances of temporary tables made
+    // inside the transaction.
+    void rolledBack() { temporary_tables_current_ = false; }
     // Runs backend SQL with these values; rows of a query are handed to on_row. Returns the
     // rows a DML changed.
     std::int64_t run(const sql::BackendSql& backend, const BindMap& values,
@@ -68,6 +71,7 @@ class SqliteDatabase final : public Database {
     PreparedStatement data_version_;  // PRAGMA data_version: moves when others commit
     std::int64_t seen_data_version_ = -1;
     bool dictionary_stale_ = true;
+    bool temporary_tables_current_ = false;  // this connection holds the instances context_ lists
 };
 
 }  // namespace korva::engine::sqlite

@@ -4,6 +4,7 @@
 //   # comment                       (anywhere between records)
 //   connect NAME USER PASSWORD      open another connection and make it current
 //   connection NAME                 make an open connection current ("main" is the first)
+//   disconnect NAME                 close another connection (not the current one)
 //   transaction                     start an explicit transaction on the current connection
 //   bind NAME VALUE                 bind for the next record: text, n:1.5 or d:2025-03-05
 //   statement ok                    SQL up to a blank line must succeed
@@ -154,6 +155,10 @@ class CorpusRunner {
         } else if (words[0] == "connection" && words.size() == 2) {
             ASSERT_TRUE(connections_.count(words[1])) << where(start) << ": unknown connection";
             current_ = words[1];
+        } else if (words[0] == "disconnect" && words.size() == 2) {
+            ASSERT_TRUE(connections_.count(words[1]) && words[1] != current_)
+                << where(start) << ": no other connection " << words[1];
+            connections_.erase(words[1]);
         } else if (words[0] == "transaction" && words.size() == 1) {
             connections_.at(current_)->startTransaction();
         } else if (words[0] == "bind" && words.size() >= 3) {

@@ -365,6 +365,11 @@ const PrintCase kDdlCases[] = {
      "constraint fk_t foreign key (a) references u (x) , check (a > b))",
      "CREATE TABLE T (A NUMBER, B NUMBER, CONSTRAINT PK_T PRIMARY KEY (A, B), UNIQUE (B), "
      "CONSTRAINT FK_T FOREIGN KEY (A) REFERENCES U (X), CHECK (A > B))"},
+    {"create_global_temporary_table",
+     "create global temporary table korva.korva_session (name varchar2(100) not null, "
+     "n_value number) on commit preserve rows",
+     "CREATE GLOBAL TEMPORARY TABLE KORVA.KORVA_SESSION (NAME VARCHAR2(100) NOT NULL, "
+     "N_VALUE NUMBER) ON COMMIT PRESERVE ROWS"},
     {"create_view",
      "create or replace view korva_mat.v_almoxarifado (nome, codigo) as select nome, codigo from a",
      "CREATE OR REPLACE VIEW KORVA_MAT.V_ALMOXARIFADO (NOME, CODIGO) AS SELECT NOME, CODIGO FROM "
@@ -462,6 +467,12 @@ const ErrorCase kRefusedCases[] = {
     {"block_missing_end", "begin null;", 905, "END"},
     {"create_procedure", "create or replace procedure p is begin null; end;", 3001, "PROCEDURE"},
     {"create_table_as_select", "create table t as select * from u", 3001, "AS SELECT"},
+    {"temporary_table_delete_rows",
+     "create global temporary table t (a number) on commit delete rows", 3001,
+     "ON COMMIT DELETE ROWS"},
+    {"temporary_table_default_delete_rows", "create global temporary table t (a number)", 3001,
+     "ON COMMIT DELETE ROWS"},
+    {"temporary_without_global", "create temporary table t (a number)", 3001, "CREATE TEMPORARY"},
     {"unknown_type", "create table t (a wibble)", 902, "(line 1, column 19)"},
     {"huge_length", "create table t (a varchar2(99999999999))", 900, "integer"},
     {"sequence_cycle", "create sequence s cycle", 3001, "CYCLE"},
