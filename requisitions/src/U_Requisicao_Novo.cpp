@@ -329,12 +329,12 @@ void TF_Requisicao_Novo::buildGrid() {
         column("ATENDIDA", "Atendida", 65),
         column("OBSERVACOES", "Observações", 200),
         column("NOME_FUNCIONARIO", "Nome Funcionário", 180),
-        column("CODIGO_TIPO_MOVIMENTACAO", "Código Tp.Movimentação", 140),
+        column("CODIGO_TIPO_MOVIMENTACAO", "Código Tp.Movimentação", 165),
         column("DESCRICAO_TIPO_MOVIMENTACAO", "Descrição Tp.Movimentação", 200),
         column("DATA_CRIACAO", "Data Criação", 120, Qt::AlignCenter),
         column("USUARIO_CRIACAO", "Usuário Criação", 110),
         column("CUSTO_TOTAL", "Custo Total", 90),
-        column("DATA_CANCELAMENTO", "Data Cancelamento", 120, Qt::AlignCenter),
+        column("DATA_CANCELAMENTO", "Data Cancelamento", 135, Qt::AlignCenter),
         column("DATA_EXPIRACAO", "Expira em", 90, Qt::AlignCenter),
     });
     grid_model_->setRowColor([this](int row) -> std::optional<QColor> {
@@ -507,7 +507,8 @@ void TF_Requisicao_Novo::FormShow() {
     DataFinalEd->setDate(today);
     Q_Empresa.close();
     Q_Empresa.open();
-    Combo_Empresa->setKeyValue(library::EmpresaAtual());
+    // Codes are compared as numbers: the company list holds them as floating-point values.
+    Combo_Empresa->setKeyValue(Value::real(library::EmpresaAtual().toDouble()));
     Q_RequisicaoAfterScroll(Q_Requisicao);
     CheckNAtendidas->setChecked(true);
     CheckAtendidas->setChecked(false);

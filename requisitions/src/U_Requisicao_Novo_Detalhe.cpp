@@ -209,6 +209,11 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo& list)
 
     buildHeader();
     buildItems();
+    // The movement type shows the panels it needs.
+    for (QFrame* panel : {PnlAlmoxaridadoDestino, PnlOrdemServicoFrotas,
+                          PnlOrdemServicoManutencaoIndustrial, PainelCliente, pnlBem,
+                          pnlDocumentoIntegracao})
+        panel->hide();
     FirstTabField = DBDateEdit1;
     F_Requisicao_Novo_Detalhe = this;
 }
@@ -391,14 +396,14 @@ void TF_Requisicao_Novo_Detalhe::buildItems() {
     };
     items_model_->setColumns({
         {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Material"), 70},
-        {QStringLiteral("Nome Material"), QStringLiteral("Nome"), 260},
+        {QStringLiteral("Nome Material"), QStringLiteral("Nome"), 240},
         info({QStringLiteral("QUANTIDADE_DIGITADA"), QStringLiteral("Quantidade"), 90}),
         info({QStringLiteral("CODIGO_UNIDADE_DIGITADA"), QStringLiteral("Und"), 40}),
         {QStringLiteral("QUANTIDADE_RETIRADA"), QStringLiteral("Qtd Retirada"), 95},
         {QStringLiteral("CUSTO_MEDIO"), QStringLiteral("Unitário"), 80},
         {QStringLiteral("VALOR_SAIDA"), QStringLiteral("Total"), 80},
         {QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("Almoxarifado"), 100},
-        {QStringLiteral("ENDERECO_ALMOXARIFADO"), QStringLiteral("Endereço"), 90},
+        {QStringLiteral("ENDERECO_ALMOXARIFADO"), QStringLiteral("Endereço"), 150},
         {QStringLiteral("RECEBIDA"), QStringLiteral("Recebida"), 70},
         {QStringLiteral("RETORNO"), QStringLiteral("Retorno"), 70},
         {QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Objeto Custo"), 100},
@@ -757,9 +762,7 @@ void TF_Requisicao_Novo_Detalhe::DBEdit4Exit() {
         controls::dialogs().warning(QStringLiteral("Ordem de Serviço inválida ou não cadastrada!"));
         if (isEditing(requisition))
             requisition.fieldByName("DESC_OS_MANUTENCAO_INDUSTRIAL").clear();
-        if (DBEdit4->isVisible() && DBEdit4->isEnabled())
-            DBEdit4->setFocus();
-        throw dataset::Abort();
+        throw dataset::Abort();  // the edit keeps the focus
     }
     if (isEditing(requisition))
         requisition.fieldByName("DESC_OS_MANUTENCAO_INDUSTRIAL").setValue(description);

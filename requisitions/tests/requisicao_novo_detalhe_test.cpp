@@ -149,5 +149,151 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
     EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
+// A not attended requisition of DEMO's, in the default period.
+std::string ownOpenRequisition(const std::string& extra = "") {
+    return testing::RequisitionWindows::value(
+        "select max(r.numero_requisicao) from korva_mat.requisicao r where r.solicitante = 'DEMO' "
+        "and r.codigo_empresa = 1 and nvl(r.atendida,0) = 0 and r.data_cancelamento is null and "
+        "r.tipo_requisicao = 'A' and r.data >= trunc(sysdate) - 60 " +
+        extra);
+}
+
+// Types `text` into `edit` and leaves it for `next`, as the user does.
+void typeAndLeave(controls::DataEdit& edit, const QString& text, QWidget& next) {
+    edit.setFocus();
+    edit.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(&edit, text);
+    next.setFocus();
+    QApplication::processEvents();
+}
+
+TEST_F(RequisitionEditor, HeaderCodesAreCheckedWhenLeftAndTheMovementTypeChoosesThePanels) {
+    select(
+        ownOpenRequisition("and exists (select 1 from korva_mat.item_requisicao i where "
+                           "i.numero_requisicao = r.numero_requisicao)"));
+    dialogs.queueAnswer(controls::Answer::No);  // "Dados alterados. Deseja gravar o registro?"
+    answerNextModal([&](QWidget& window) {
+        auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
+        dataset::Query& header = list.Q_Requisicao;
+        const auto columnShown = [&editor](const char* title) {
+            for (const auto& column : editor.DBGrid1->visibleColumns())
+                if (column.title == QString::fromUtf8(title))
+                    return true;
+            return false;
+        };
+        // A transfer shows the stores; reception shows "Recebida" and "Retorno".
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("3"), *editor.DBEdit1);
+        EXPECT_FALSE(editor.PnlAlmoxaridadoDestino->isHidden());
+        EXPECT_FALSE(columnShown("Recebida"));
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("4"), *editor.DBEdit1);
+        EXPECT_TRUE(columnShown("Recebida"));
+        EXPECT_TRUE(columnShown("Retorno"));
+
+        // An empty or inactive origin store is refused and keeps the focus.
+        typeAndLeave(*editor.DBEdtAlmoxOrigem, QStringLiteral("104"), *editor.DBEdit1);
+        EXPECT_EQ(QApplication::focusWidget(), editor.DBEdtAlmoxOrigem);
+        EXPECT_TRUE(header.fieldByName("CODIGO_ALMOXARIFADO_ORIGEM").isNull());
+        typeAndLeave(*editor.DBEdtAlmoxOrigem, QStringLiteral("101"), *editor.DBEdit1);
+        EXPECT_EQ(header.fieldByName("NOME_ALMOXARIFADO_ORIGEM").asString(),
+                  "Almoxarifado Central");
+        typeAndLeave(*editor.DBEdit3, QString(), *editor.DBEdit1);  // empty destination: nothing
+        typeAndLeave(*editor.DBEdit3, QStringLiteral("102"), *editor.DBEdit1);
+        EXPECT_EQ(header.fieldByName("NOME_ALMOXARIFADO_DESTINO").asString(),
+                  "Almoxarifado da Manutenção");
+
+        // Leaving the transfer clears the destination and hides the stores.
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("9"), *editor.DBEdit1);
+        EXPECT_TRUE(editor.PnlAlmoxaridadoDestino->isHidden());
+        EXPECT_TRUE(header.fieldByName("CODIGO_ALMOXARIFADO_DESTINO").isNull());
+        EXPECT_FALSE(editor.PainelCliente->isHidden()) << "an invoiced movement asks the customer";
+        typeAndLeave(*editor.DBEdit6, QStringLiteral("987654"), *editor.DBEdit1);
+        EXPECT_EQ(header.fieldByName("RAZAO_SOCIAL_CLIENTE").asString(), "");
+
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("5"), *editor.DBEdit1);
+        EXPECT_FALSE(editor.PnlOrdemServicoFrotas->isHidden());
+        typeAndLeave(*editor.DBEdit5, QStringLiteral("987654"), *editor.DBEdit1);
+        EXPECT_TRUE(header.fieldByName("SEQUENCIAL_ORDEM_SERVICO").isNull())
+            << "an unknown fleet order clears itself";
+
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("6"), *editor.DBEdit1);
+        EXPECT_TRUE(editor.PnlOrdemServicoFrotas->isHidden());
+        EXPECT_FALSE(editor.PnlOrdemServicoManutencaoIndustrial->isHidden());
+        typeAndLeave(*editor.DBEdit4, QStringLiteral("987654"), *editor.DBEdit1);
+        EXPECT_EQ(QApplication::focusWidget(), editor.DBEdit4);
+        typeAndLeave(*editor.DBEdit4, QString(), *editor.DBEdit1);  // emptied, it may be left
+
+        typeAndLeave(*editor.DBEdit2, QStringLiteral("7"), *editor.DBEdit1);
+        EXPECT_FALSE(editor.pnlBem->isHidden());
+        typeAndLeave(*editor.edtBem, QStringLiteral("XYZ-0"), *editor.DBEdit1);
+        EXPECT_EQ(QApplication::focusWidget(), editor.edtBem);
+        saveScreenshot(editor, QStringLiteral("requisicao_novo_detalhe_bem"));
+        editor.B_Sair()->click();
+    });
+    list.B_Altera()->click();
+    const std::vector<QString> expected = {
+        QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"),
+        QStringLiteral("Ordem de Serviço inválida ou não cadastrada!"),
+        QStringLiteral("ATENÇÃO: O Bem não foi localizado !"),
+        QStringLiteral("Dados alterados. Deseja gravar o registro?")};
+    EXPECT_EQ(messages(), expected);
+}
+
+TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsItsQuota) {
+    const std::string numero = ownOpenRequisition(
+        "and r.autorizante is null and exists (select 1 from korva_mat.item_requisicao i, "
+        "korva_mat.material m, korva_mat.familia f where i.numero_requisicao = r.numero_requisicao "
+        "and m.codigo_material = i.codigo_material and f.codigo_familia = m.codigo_familia and "
+        "nvl(f.controla_cota_consumo,0) = 0)");
+    ASSERT_NE(numero, "");
+    // A material of a quota family for which DEMO's cost object has no quota.
+    const std::string without_quota = value(
+        "select min(m.codigo_material) from korva_mat.material m, korva_mat.familia f where "
+        "f.codigo_familia = m.codigo_familia and f.controla_cota_consumo = 1 and "
+        "mod(m.codigo_material, 10) = 9");
+    const std::string cost_object =
+        value("select codigo_objeto_custo from korva_rh.funcionario where username = 'DEMO'");
+    run("insert into korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
+        "codigo_material, codigo_almoxarifado, quantidade_digitada, quantidade_requisitada, "
+        "quantidade_aprovada, codigo_objeto_custo) select ano_requisicao, numero_requisicao, " +
+        without_quota + ", 101, 1, 1, 0, " + cost_object +
+        " from korva_mat.requisicao where numero_requisicao = " + numero);
+    const std::string free_material = value(
+        "select min(i.codigo_material) from korva_mat.item_requisicao i, korva_mat.material "
+        "m, korva_mat.familia f where i.numero_requisicao = " +
+        numero +
+        " and m.codigo_material = i.codigo_material and f.codigo_familia = "
+        "m.codigo_familia and nvl(f.controla_cota_consumo,0) = 0");
+    select(numero);
+    answerNextModal([&](QWidget& window) {
+        auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
+        dataset::Query& items = editor.Q_Item_Requisicao;
+        ASSERT_TRUE(items.locate("CODIGO_MATERIAL", engine::Value::real(std::stod(without_quota))));
+        editor.SpeedButton2->click();
+        EXPECT_EQ(items.fieldByName("QUANTIDADE_APROVADA").asFloat(), 0) << "refused, not kept";
+        ASSERT_TRUE(items.locate("CODIGO_MATERIAL", engine::Value::real(std::stod(free_material))));
+        editor.SpeedButton2->click();
+        editor.B_Sair()->click();
+    });
+    list.B_Altera()->click();
+    EXPECT_EQ(value("select quantidade_aprovada - quantidade_requisitada from "
+                    "korva_mat.item_requisicao where numero_requisicao = " +
+                    numero + " and codigo_material = " + free_material),
+              "0");
+    EXPECT_EQ(value("select quantidade_aprovada from korva_mat.item_requisicao where "
+                    "numero_requisicao = " +
+                    numero + " and codigo_material = " + without_quota),
+              "0");
+    EXPECT_EQ(
+        value("select autorizante from korva_mat.requisicao where numero_requisicao = " + numero),
+        "DEMO");
+    const std::vector<QString> expected = {
+        QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! "),
+        QStringLiteral("Item Aprovado!")};
+    EXPECT_EQ(messages(), expected);
+}
+
 }  // namespace
 }  // namespace korva::requisitions

@@ -22,23 +22,7 @@
 namespace korva::requisitions::testing {
 
 class RequisitionWindows : public ::testing::Test {
-  protected:
-    explicit RequisitionWindows(const std::string& user = "DEMO",
-                                const std::string& password = "demo")
-        : session(user, password) {
-        controls::setExceptionHandler(
-            [this](const std::exception& error) { reported.push_back(error.what()); });
-        framework::F_PesquisaGlobal = &pesquisa;
-        framework::F_PesquisaGlobal2 = &pesquisa2;
-        framework::F_PesquisaGlobal5 = &pesquisa5;
-    }
-    ~RequisitionWindows() override {
-        framework::F_PesquisaGlobal = nullptr;
-        framework::F_PesquisaGlobal2 = nullptr;
-        framework::F_PesquisaGlobal5 = nullptr;
-        controls::setExceptionHandler({});
-    }
-
+  public:
     // The first column of each row, as text.
     static std::vector<std::string> column(const std::string& sql) {
         dataset::Query query("Data_Base");
@@ -56,6 +40,25 @@ class RequisitionWindows : public ::testing::Test {
         dataset::Query query("Data_Base");
         query.setSqlText(sql);
         query.execSQL();
+    }
+
+  protected:
+    explicit RequisitionWindows(const std::string& user = "DEMO",
+                                const std::string& password = "demo")
+        : session(user, password) {
+        // The host's DEFAULT COMPANY, as DBSync hands it over.
+        session.dataModule().SetEmpresa(1);
+        controls::setExceptionHandler(
+            [this](const std::exception& error) { reported.push_back(error.what()); });
+        framework::F_PesquisaGlobal = &pesquisa;
+        framework::F_PesquisaGlobal2 = &pesquisa2;
+        framework::F_PesquisaGlobal5 = &pesquisa5;
+    }
+    ~RequisitionWindows() override {
+        framework::F_PesquisaGlobal = nullptr;
+        framework::F_PesquisaGlobal2 = nullptr;
+        framework::F_PesquisaGlobal5 = nullptr;
+        controls::setExceptionHandler({});
     }
 
     // The texts of the message boxes shown so far.
