@@ -210,9 +210,9 @@ TF_Requisicao_Novo_Detalhe::TF_Requisicao_Novo_Detalhe(TF_Requisicao_Novo& list)
     buildHeader();
     buildItems();
     // The movement type shows the panels it needs.
-    for (QFrame* panel : {PnlAlmoxaridadoDestino, PnlOrdemServicoFrotas,
-                          PnlOrdemServicoManutencaoIndustrial, PainelCliente, pnlBem,
-                          pnlDocumentoIntegracao})
+    for (QFrame* panel :
+         {PnlAlmoxaridadoDestino, PnlOrdemServicoFrotas, PnlOrdemServicoManutencaoIndustrial,
+          PainelCliente, pnlBem, pnlDocumentoIntegracao})
         panel->hide();
     FirstTabField = DBDateEdit1;
     F_Requisicao_Novo_Detalhe = this;

@@ -194,13 +194,17 @@ TEST_F(RequisitionListOfGerente, ApprovalIsRefusedForRequisitionsOfUsersHeDoesNo
     select(numberOf("ALMOXARIFE"));
     QTest::mouseClick(list->sbAprovar, Qt::LeftButton);
     select(numberOf("MSOUZA"));
+    QString opened;
+    framework::testing::answerNextModal([&opened](QWidget& window) {
+        opened = window.objectName();
+        window.close();
+    });
     QTest::mouseClick(list->sbAprovar, Qt::LeftButton);
     run("update korva.config_korva set utiliza_requisicao = 1");
-    EXPECT_EQ(messages(),
-              (std::vector<QString>{
-                  QStringLiteral(
-                      "Requisição não pertence a este funcionário ou a seu(s) subordinado(s) !"),
-                  QStringLiteral("Janela ainda não disponível.")}));
+    EXPECT_EQ(opened, QStringLiteral("F_Aprovar_Requisicao_Novo")) << "his subordinate's";
+    EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral(
+                              "Requisição não pertence a este funcionário ou a seu(s) "
+                              "subordinado(s) !")});
 }
 
 TEST_F(RequisitionList, ARequisitionWithoutItemsIsDeletedAfterTheQuestion) {
