@@ -27,6 +27,7 @@
 #include "korva/controls/tool_bar_button.h"
 #include "korva/dataset/abort.h"
 #include "korva/framework/C_PesquisaGlobal5.h"
+#include "korva/framework/U_Login_Confirmacao.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Aprovar_Requisicao_Novo.h"
 #include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
@@ -800,8 +801,10 @@ bool TF_Requisicao_Novo::confirmaLogin() {
     const Value asks = library::ValorConfiguracao("UTILIZA_REQUISICAO");
     if (asks.isNull() || asks.toDouble() != 1)
         return true;
-    controls::dialogs().information(stored("Janela ainda não disponível."));
-    return false;
+    // Released as soon as it answered: nothing later reads it.
+    framework::TF_Login_Confirmacao login(this);
+    login.showModal();
+    return login.conectou;
 }
 
 bool TF_Requisicao_Novo::pertenceAoUsuario() {

@@ -11,9 +11,11 @@
 #include <QToolButton>
 
 #include "korva/controls/data_date_edit.h"
+#include "korva/controls/data_edit.h"
 #include "korva/controls/data_lookup_combo_box.h"
 #include "korva/controls/grid_view.h"
 #include "korva/dataset/abort.h"
+#include "korva/framework/U_Login_Confirmacao.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
 #include "requisition_windows.h"
@@ -245,6 +247,44 @@ TEST_F(RequisitionList, ARequisitionWithoutItemsIsDeletedAfterTheQuestion) {
     QTest::mouseClick(list->B_Exclui(), Qt::LeftButton);
     EXPECT_EQ(messages().back(), QStringLiteral("Operação não Permitida! Para Prosseguir Exclua os "
                                                 "itens lançados nesta Requisição."));
+}
+
+TEST_F(RequisitionList, WithUtilizaRequisicaoTheDeleteWaitsForTheLoginConfirmation) {
+    dataset::Query& row = list->Q_Requisicao;
+    row.insert();
+    row.post();
+    row.applyUpdates();
+    row.commitUpdates();
+    const std::string numero = row.fieldByName("NUMERO_REQUISICAO").asString();
+    const auto stored = [&numero] {
+        return value("select count(*) from korva_mat.requisicao where numero_requisicao = " +
+                     numero);
+    };
+    list->localiza();
+    select(numero);
+
+    // Cancelled: nothing deleted, nothing said.
+    dialogs.queueAnswer(controls::Answer::Yes);
+    framework::testing::answerNextModal([](QWidget& login) {
+        EXPECT_EQ(login.objectName(), QStringLiteral("F_Login_Confirmacao"));
+        dynamic_cast<framework::TF_Login_Confirmacao&>(login).B_Cancela()->click();
+    });
+    QTest::mouseClick(list->B_Exclui(), Qt::LeftButton);
+    EXPECT_EQ(stored(), "1");
+
+    // Confirmed with DEMO's password: deleted.
+    dialogs.queueAnswer(controls::Answer::Yes);
+    framework::testing::answerNextModal([](QWidget& window) {
+        auto& login = dynamic_cast<framework::TF_Login_Confirmacao&>(window);
+        login.Usuario()->setText(QStringLiteral("DEMO"));
+        login.Senha()->setFocus();
+        QTest::keyClicks(login.Senha(), "demo");
+        login.B_OK()->click();
+    });
+    QTest::mouseClick(list->B_Exclui(), Qt::LeftButton);
+    EXPECT_EQ(stored(), "0");
+    EXPECT_EQ(messages(), (std::vector<QString>{QStringLiteral("Deseja excluir o registro?"),
+                                                QStringLiteral("Deseja excluir o registro?")}));
 }
 
 // Header checks: each case posts a new row of DEMO's with one change and expects the post to
