@@ -3,6 +3,8 @@
 // after each step.
 #include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -293,6 +295,37 @@ TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsI
         QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! "),
         QStringLiteral("Item Aprovado!")};
     EXPECT_EQ(messages(), expected);
+}
+
+TEST_F(RequisitionEditor, AnAttendedApprovedRequisitionOpensReadOnlyForAUserWhoMayChangeItsItems) {
+    // DEMO may delete (EXCLUIR_REQUISICAO) and change attended requisitions' items.
+    const std::string numero = value(
+        "select max(r.numero_requisicao) from korva_mat.requisicao r where r.atendida = 1 and "
+        "r.autorizante is not null and r.data_cancelamento is null and r.codigo_empresa = 1 and "
+        "r.tipo_requisicao = 'A' and r.solicitante <> 'DEMO' and r.data >= trunc(sysdate) - 60 "
+        "and exists (select 1 from korva_mat.item_requisicao i where i.numero_requisicao = "
+        "r.numero_requisicao)");
+    QTest::mouseClick(list.CheckAtendidas, Qt::LeftButton);
+    select(numero);
+    answerNextModal([&](QWidget& window) {
+        auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
+        EXPECT_TRUE(editor.DBEdit1->isReadOnly());
+        EXPECT_FALSE(editor.B_Grava()->isEnabled());
+        EXPECT_FALSE(editor.B_Novo()->isEnabled());
+        EXPECT_FALSE(editor.SpeedButton3->isEnabled()) << "A&diciona";
+        EXPECT_TRUE(editor.SpeedButton4->isEnabled()) << "&Modifica";
+        EXPECT_TRUE(editor.SpeedButton5->isEnabled()) << "&Exclui with the deletion right";
+        EXPECT_FALSE(editor.b_estoque->isEnabled());
+        EXPECT_TRUE(editor.B_Print->isEnabled());
+        EXPECT_TRUE(editor.B_Sair()->isEnabled());
+        editor.menuItem("Adiciona1")->trigger();  // the grid menu reaches the handler
+        editor.B_Sair()->click();
+    });
+    list.B_Altera()->click();
+    EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral(
+                              "Não é possível adicionar novo item pois essa requisição pode estar "
+                              "aprovada ou atendida!")});
+    EXPECT_EQ(list.Q_Requisicao.state(), dataset::DataSetState::Browse);
 }
 
 }  // namespace
