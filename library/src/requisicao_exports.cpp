@@ -43,6 +43,16 @@ void KORVA_REGISTER_CALL DBSync(void*, korva_db* handle, void*) {
     }
 }
 
+void KORVA_REGISTER_CALL executa_requisicao(void*, unsigned char modal) {
+    try {
+        korva::library::executaRequisicao(modal != 0);
+    } catch (const std::exception&) {
+        throw;
+    } catch (...) {
+        throw std::runtime_error("Erro inesperado em executa_requisicao");
+    }
+}
+
 void KORVA_REGISTER_CALL executa_solicitacao_compra(void) {
     korva::controls::runReported([] {
         korva::requisitions::TF_Solicitacao_Compra_Usuario window;

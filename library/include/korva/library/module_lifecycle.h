@@ -17,6 +17,9 @@ QWidget* Application();
 void loadModule();
 // Throws what the hand-over meets (see requisicao_exports.h).
 void syncSession(korva_db* handle);
+// Creates the requisition window, kept in F_Requisicao_Novo, and shows it (see
+// requisicao_exports.h).
+void executaRequisicao(bool modal);
 // Frees what the module created; harmless when there is nothing left.
 void exitModule();
 

@@ -42,6 +42,15 @@ extern "C" {
  * arguments are ignored. */
 KORVA_EXPORT void KORVA_REGISTER_CALL DBSync(void* reserved1, korva_db* handle, void* reserved2);
 
+/* Creates a requisition maintenance window ("Manutenção de Requisições"). With `modal` not 0 it
+ * first compares the server's clock with the workstation's: more than three hours apart, a
+ * warning says so and the window is not shown; otherwise the call waits until the window
+ * closes. The window is freed in both cases. With `modal` 0 it shows the window and returns at
+ * once; the window is freed when the user closes it. An error while the window is made (its
+ * creation queries the database) reaches the host as a C++ exception derived from
+ * std::exception. The reserved argument is ignored. */
+KORVA_EXPORT void KORVA_REGISTER_CALL executa_requisicao(void* reserved, unsigned char modal);
+
 /* Opens the purchase request list "Solicitação de Compra Usuário" of the session DBSync attached,
  * modally, and returns when the user closes it: the host's menu entry for browsing, raising,
  * changing and deleting purchase requests. Call it between DBSync and LibExit. Errors inside the

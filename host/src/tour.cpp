@@ -1,0 +1,194 @@
+#include "korva/host/tour.h"
+
+#include <cstdio>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include "korva/host/login_window.h"
+#include "korva/host/main_window.h"
+
+namespace korva::host {
+
+namespace {
+
+constexpr int kWindowTimeoutMs = 15000;
+
+void say(const QString& text) {
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+class Tour {
+  public:
+    explicit Tour(QString folder) : folder_(std::move(folder)) {}
+
+    QString path(const QString& file) const { return folder_ + QLatin1Char('/') + file; }
+
+    void shot(QWidget& window, const QString& name) {
+        QApplication::processEvents();
+        const QString file = path(name + QStringLiteral(".png"));
+        if (window.grab().save(file))
+            say(QStringLiteral("  imagem: %1").arg(file));
+        else
+            say(QStringLiteral("  não foi possível gravar %1").arg(file));
+    }
+
+    // The visible window of that name, waiting for it; message boxes met on the way are
+    // answered (No where there is one, else their only button) and their text shown.
+    QWidget* waitForWindow(const QString& name) {
+        const QDeadlineTimer deadline(kWindowTimeoutMs);
+        while (!deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            answerMessageBoxes();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == name && widget->isVisible())
+                    return widget;
+            }
+            QThread::msleep(10);
+        }
+        say(QStringLiteral("  a janela %1 não apareceu").arg(name));
+        return nullptr;
+    }
+
+    // Clicks the button `name` of `window` and runs `inside` in the modal loop the click
+    // starts (or after it, when the click opens nothing modal).
+    bool clickAndThen(QWidget& window, const QString& name, std::function<void()> inside) {
+        auto* button = window.findChild<QAbstractButton*>(name);
+        if (button == nullptr || !button->isEnabled()) {
+            say(QStringLiteral("  %1 não tem o botão %2 disponível")
+                    .arg(window.objectName(), name));
+            return false;
+        }
+        QTimer::singleShot(0, &window, std::move(inside));
+        button->click();
+        return true;
+    }
+
+    // Closes a modal window as Esc would, answering what it asks on the way.
+    void close(QWidget& window) {
+        QTimer::singleShot(0, [this] { answerMessageBoxes(); });
+        window.close();
+        QApplication::processEvents();
+        answerMessageBoxes();
+    }
+
+    // Saves the file dialog's choice as `file`.
+    bool answerSaveDialog(const QString& file) {
+        const QDeadlineTimer deadline(kWindowTimeoutMs);
+        while (!deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(file);
+                // accept() is a slot the dialog keeps protected
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                return true;
+            }
+            QThread::msleep(10);
+        }
+        say(QStringLiteral("  o diálogo para salvar o PDF não apareceu"));
+        return false;
+    }
+
+  private:
+    void answerMessageBoxes() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            say(QStringLiteral("  mensagem: %1").arg(box->text()));
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else if (QAbstractButton* escape = box->escapeButton())
+                escape->click();
+            else
+                box->reject();
+        }
+    }
+
+    QString folder_;
+};
+
+// The editor's print: its preview and the PDF saved from it.
+void printedRequisition(Tour& tour, QWidget& editor) {
+    tour.clickAndThen(editor, QStringLiteral("B_Print"), [&tour] {
+        QWidget* preview = tour.waitForWindow(QStringLiteral("F_Visualizacao"));
+        if (preview == nullptr)
+            return;
+        tour.shot(*preview, QStringLiteral("06-requisicao-impressa"));
+        const QString pdf = tour.path(QStringLiteral("requisicao.pdf"));
+        tour.clickAndThen(*preview, QStringLiteral("B_SalvaPDF"),
+                          [&tour, pdf] { tour.answerSaveDialog(pdf); });
+        if (QFileInfo::exists(pdf))
+            say(QStringLiteral("  PDF: %1").arg(pdf));
+        tour.close(*preview);
+    });
+}
+
+// The requisition in its editor, one of its items in the item editor, then the print.
+void requisitionEditor(Tour& tour, QWidget& list) {
+    tour.clickAndThen(list, QStringLiteral("B_Altera"), [&tour] {
+        QWidget* editor = tour.waitForWindow(QStringLiteral("F_Requisicao_Novo_Detalhe"));
+        if (editor == nullptr)
+            return;
+        say(QStringLiteral("Requisição no editor"));
+        tour.shot(*editor, QStringLiteral("04-requisicao"));
+        say(QStringLiteral("Item no editor de itens"));
+        tour.clickAndThen(*editor, QStringLiteral("SpeedButton4"), [&tour] {
+            QWidget* item = tour.waitForWindow(QStringLiteral("F_Item_Requisicao_Novo2"));
+            if (item == nullptr)
+                return;
+            tour.shot(*item, QStringLiteral("05-item"));
+            tour.close(*item);
+        });
+        say(QStringLiteral("Requisição impressa"));
+        printedRequisition(tour, *editor);
+        tour.close(*editor);
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<HostSession> tourLogin(LoginWindow& login, const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "korva: não foi possível criar a pasta %s\n",
+                     folder.toLocal8Bit().constData());
+        return nullptr;
+    }
+    say(QStringLiteral("Tour do Korva: imagens em %1").arg(folder));
+    say(QStringLiteral("Entrada"));
+    login.show();
+    Tour(folder).shot(login, QStringLiteral("01-entrada"));
+    login.hide();
+    try {
+        return HostSession::login(login.credentials());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "korva: %s\n", error.what());
+        return nullptr;
+    }
+}
+
+int runTour(MainWindow& main_window, const QString& folder) {
+    Tour tour(folder);
+    say(QStringLiteral("Janela principal"));
+    tour.shot(main_window, QStringLiteral("02-principal"));
+    say(QStringLiteral("Lista de requisições"));
+    main_window.abreRequisicoes(false);
+    if (QWidget* list = tour.waitForWindow(QStringLiteral("F_Requisicao_Novo"))) {
+        tour.shot(*list, QStringLiteral("03-requisicoes"));
+        requisitionEditor(tour, *list);
+        list->close();
+    }
+    say(QStringLiteral("Fim do tour: imagens em %1").arg(folder));
+    return 0;
+}
+
+}  // namespace korva::host

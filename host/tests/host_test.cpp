@@ -1,0 +1,201 @@
+// The host program driven offscreen on a demo database: its login window, the session it
+// hands over, and the requisition module it loads with dlopen and opens from its menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "korva/controls/scripted_dialog_service.h"
+#include "korva/dataset/database.h"
+#include "korva/dataset/query.h"
+#include "korva/host/host_error.h"
+#include "korva/host/login_window.h"
+#include "korva/host/main_window.h"
+
+namespace korva::host {
+namespace {
+
+using controls::MessageKind;
+using controls::ScopedDialogService;
+using controls::ScriptedDialogService;
+
+const QString kDemoDb = QStringLiteral(KORVA_HOST_TEST_DB);
+
+QString saveScreenshot(QWidget& window, const QString& name) {
+    QDir().mkpath(QStringLiteral(KORVA_ARTIFACTS_DIR));
+    const QString path = QStringLiteral(KORVA_ARTIFACTS_DIR "/") + name + QStringLiteral(".png");
+    QApplication::processEvents();
+    window.grab().save(path);
+    return path;
+}
+
+// The user's settings in a folder of the test's own.
+class HostTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        settings_dir_ = new QTemporaryDir;
+        QCoreApplication::setOrganizationName(QStringLiteral("KorvaTeste"));
+        QCoreApplication::setApplicationName(QStringLiteral("korva"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir_->path());
+    }
+    static void TearDownTestSuite() { delete settings_dir_; }
+    void SetUp() override { QSettings().clear(); }
+
+    static Credentials demo(const QString& user = QStringLiteral("DEMO"),
+                            const QString& password = QStringLiteral("demo")) {
+        return {kDemoDb, user, password, Language::Portugues};
+    }
+
+    ScriptedDialogService dialogs_;
+    ScopedDialogService scoped_{dialogs_};
+
+  private:
+    static QTemporaryDir* settings_dir_;
+};
+
+QTemporaryDir* HostTest::settings_dir_ = nullptr;
+
+void type(LoginWindow& login, const Credentials& credentials) {
+    login.edtBanco->clear();
+    QTest::keyClicks(login.edtBanco, credentials.database_file);
+    login.edtUsuario->clear();
+    QTest::keyClicks(login.edtUsuario, credentials.user);
+    QTest::keyClicks(login.edtSenha, credentials.password);
+    login.cbIdioma->setCurrentIndex(static_cast<int>(credentials.language) - 1);
+}
+
+// The hand-off rows as NAME=value lines in their order, read through the host's own handle.
+std::vector<std::string> handOffRows(HostSession& session) {
+    dataset::Database database("Host_Teste");
+    database.attach(session.handle());
+    dataset::Query query("Host_Teste");
+    query.setSqlText(
+        "SELECT NAME, C_VALUE FROM KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE");
+    query.open();
+    std::vector<std::string> rows;
+    for (; !query.eof(); query.next())
+        rows.push_back(query.fieldByName("NAME").asString() + "=" +
+                       query.fieldByName("C_VALUE").asString());
+    query.close();
+    database.close();
+    return rows;
+}
+
+TEST_F(HostTest, TypedLoginOpensTheSessionAndRemembersFileAndUserButNeverThePassword) {
+    {
+        LoginWindow login;
+        login.show();
+        type(login, {kDemoDb, QStringLiteral("demo"), QStringLiteral("demo"), Language::English});
+        saveScreenshot(login, QStringLiteral("host_login"));
+        QTest::mouseClick(login.btnEntrar, Qt::LeftButton);
+        EXPECT_EQ(login.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialogs_.shown().empty());
+        EXPECT_TRUE(login.edtSenha->text().isEmpty()) << "the password is not kept in the window";
+        const std::unique_ptr<HostSession> session = login.takeSession();
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->user(), QStringLiteral("DEMO"));
+        EXPECT_EQ(handOffRows(*session),
+                  (std::vector<std::string>{
+                      "*BDE*DRIVER=SQLITE", "*BDE*SERVER NAME=" + kDemoDb.toStdString(),
+                      "*BDE*USER NAME=DEMO", "*BDE*LANGUAGE=3", "*BDE*DEFAULT COMPANY=1"}));
+    }
+    const QSettings settings;
+    for (const QString& key : settings.allKeys())
+        EXPECT_NE(settings.value(key).toString(), QStringLiteral("demo")) << key.toStdString();
+    EXPECT_EQ(settings.allKeys().size(), 2);
+
+    LoginWindow again;
+    EXPECT_EQ(again.edtBanco->text(), kDemoDb);
+    EXPECT_EQ(again.edtUsuario->text(), QStringLiteral("DEMO"));
+    EXPECT_TRUE(again.edtSenha->text().isEmpty());
+}
+
+TEST_F(HostTest, AFailedLoginSaysWhyAndKeepsTheWindowOpen) {
+    struct Case {
+        const char* name;
+        Credentials typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"1 wrong password", demo(QStringLiteral("DEMO"), QStringLiteral("errada")),
+         QStringLiteral("Usuário ou senha inválidos.")},
+        {"2 unknown user", demo(QStringLiteral("NINGUEM"), QStringLiteral("demo")),
+         QStringLiteral("Usuário ou senha inválidos.")},
+        {"3 missing file",
+         {kDemoDb + QStringLiteral(".nada"), QStringLiteral("DEMO"), QStringLiteral("demo")},
+         QStringLiteral("Banco de dados não encontrado: ") + kDemoDb + QStringLiteral(".nada")},
+        {"4 no user", demo(QString(), QStringLiteral("demo")),
+         QStringLiteral("Informe o usuário.")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedDialogService dialogs;
+        ScopedDialogService scoped(dialogs);
+        LoginWindow login;
+        login.show();
+        type(login, row.typed);
+        QTest::mouseClick(login.btnEntrar, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].message, MessageKind::Error);
+        EXPECT_EQ(dialogs.shown()[0].text, row.message);
+        EXPECT_TRUE(login.isVisible());
+        EXPECT_EQ(login.takeSession(), nullptr);
+        EXPECT_TRUE(login.edtSenha->text().isEmpty());
+        EXPECT_EQ(login.edtUsuario->text(), row.typed.user) << "what was typed stays";
+    }
+    EXPECT_TRUE(QSettings().allKeys().isEmpty()) << "nothing is remembered from a failed login";
+}
+
+TEST_F(HostTest, AValueWithALineBreakIsRefusedBeforeTheEngineSeesIt) {
+    try {
+        HostSession::login(demo(QStringLiteral("DEMO"), QStringLiteral("demo\nDRIVER=OUTRO")));
+        ADD_FAILURE() << "a password with a line break must be refused";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(), "Arquivo, usuário e senha não podem conter quebras de linha.");
+    }
+}
+
+TEST_F(HostTest, AModuleThatCannotBeLoadedIsAnErrorNotACrash) {
+    try {
+        RequisitionModule module("/nao/existe/libkorva_requisicao.so");
+        ADD_FAILURE() << "loading a missing module must fail";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("Não foi possível carregar o módulo"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(HostTest, TheMainWindowHandsTheSessionToTheModuleAndLetsItGoOnClose) {
+    std::unique_ptr<HostSession> session = HostSession::login(demo());
+    korva_db* handle = session->handle();
+    auto module = startModule(*session, RequisitionModule::locate());
+    EXPECT_TRUE(handOffRows(*session).empty()) << "DBSync took the rows over";
+    {
+        MainWindow main_window(std::move(session), std::move(module));
+        main_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+        EXPECT_EQ(main_window.actRequisicoes->text(), QStringLiteral("Manutenção de &Requisições"));
+        saveScreenshot(main_window, QStringLiteral("host_main_window"));
+        EXPECT_NE(handle, nullptr);
+    }
+    bool application_left = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        application_left |= widget->objectName() == QStringLiteral("Application");
+    EXPECT_FALSE(application_left) << "LibExit freed the module's objects";
+}
+
+}  // namespace
+}  // namespace korva::host
