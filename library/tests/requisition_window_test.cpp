@@ -1,6 +1,5 @@
 // How executa_requisicao shows its window: the clock check's strict three-hour bounds, the
-// modal window shown or refused and freed, the modeless one freed when closed, and the global
-// reference that never outlives the window.
+// modal window shown or refused and freed, the modeless one freed when closed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,8 +30,6 @@ class CountedWindow : public ModalWindow {
         ModalWindow::showEvent(event);
     }
 };
-
-CountedWindow* F_Requisicao_Novo = nullptr;
 
 struct ClockCall {
     int server_reads = 0;
@@ -76,7 +73,6 @@ TEST(RequisitionWindow, TheClockCheckHasStrictThreeHourBounds) {
         controls::ScopedDialogService scoped(dialogs);
         ClockCall calls;
         auto* window = new CountedWindow;
-        referenciaEnquantoExiste(F_Requisicao_Novo, window);
         const QPointer<CountedWindow> alive(window);
         if (!row.divergent)
             closeWhenShown();
@@ -89,7 +85,6 @@ TEST(RequisitionWindow, TheClockCheckHasStrictThreeHourBounds) {
             EXPECT_TRUE(dialogs.shown().empty());
         }
         EXPECT_TRUE(alive.isNull()) << "the modal window is freed, shown or not";
-        EXPECT_EQ(F_Requisicao_Novo, nullptr) << "the reference goes with the window";
     }
 }
 
@@ -115,24 +110,17 @@ TEST(RequisitionWindow, TheModelessWindowSkipsTheCheckAndIsFreedWhenClosed) {
     controls::ScopedDialogService scoped(dialogs);
     ClockCall calls;
     auto* first = new CountedWindow;
-    referenciaEnquantoExiste(F_Requisicao_Novo, first);
     mostraJanelaRequisicao(first, false, clocksAt(kLocal + 1, calls));
     EXPECT_TRUE(dialogs.shown().empty()) << "no clock warning without modal";
     EXPECT_EQ(calls.server_reads, 0);
     EXPECT_TRUE(first->isVisible());
 
-    auto* second = new CountedWindow;
-    referenciaEnquantoExiste(F_Requisicao_Novo, second);
-    mostraJanelaRequisicao(second, false, clocksAt(kLocal, calls));
-    const QPointer<CountedWindow> first_alive(first);
+    const QPointer<CountedWindow> alive(first);
+    QApplication::processEvents();
+    EXPECT_FALSE(alive.isNull()) << "an open modeless window stays";
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(first_alive.isNull()) << "a closed window is freed";
-    EXPECT_EQ(F_Requisicao_Novo, second) << "an older window going leaves the newest in place";
-
-    second->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(F_Requisicao_Novo, nullptr);
+    EXPECT_TRUE(alive.isNull()) << "a closed window is freed";
 }
 
 }  // namespace

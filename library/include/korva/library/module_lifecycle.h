@@ -3,6 +3,7 @@
 #pragma once
 
 #include "korva/engine.h"
+#include "korva/library/requisition_window.h"
 
 class QWidget;
 
@@ -19,7 +20,7 @@ void loadModule();
 void syncSession(korva_db* handle);
 // Creates the requisition window, kept in F_Requisicao_Novo, and shows it (see
 // requisicao_exports.h).
-void executaRequisicao(bool modal);
+void executaRequisicao(bool modal, const Relogios& relogios = relogiosDoSistema());
 // Frees what the module created; harmless when there is nothing left.
 void exitModule();
 

@@ -1,11 +1,8 @@
 // How executa_requisicao shows the requisition window: modally after the check of the server's
-// clock against the workstation's, or without waiting; and the global reference to the window
-// most recently made, which never outlives it.
+// clock against the workstation's, or without waiting.
 #pragma once
 
 #include <functional>
-
-#include <QObject>
 
 namespace korva::controls {
 class ModalWindow;
@@ -31,15 +28,5 @@ Relogios relogiosDoSistema();
 // Modal: the clock check, then the window shown modally (or the warning instead); freed in both
 // cases. Modeless: shown at once without a check, freed when the user closes it.
 void mostraJanelaRequisicao(controls::ModalWindow* window, bool modal, const Relogios& relogios);
-
-// Points `reference` at `window` until the window is destroyed, whoever destroys it.
-template <typename Window>
-void referenciaEnquantoExiste(Window*& reference, Window* window) {
-    reference = window;
-    QObject::connect(window, &QObject::destroyed, [&reference, window] {
-        if (reference == window)
-            reference = nullptr;
-    });
-}
 
 }  // namespace korva::library
