@@ -1,6 +1,7 @@
 #include "korva/host/tour.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <QAbstractButton>
@@ -27,9 +28,24 @@ void say(const QString& text) {
     std::fflush(stdout);
 }
 
+// A tour that meets a window it cannot close ends instead of hanging the script that runs it.
+constexpr int kTourTimeoutMs = 300000;
+
 class Tour {
   public:
-    explicit Tour(QString folder) : folder_(std::move(folder)) {}
+    explicit Tour(QString folder) : folder_(std::move(folder)) {
+        // boxes can open inside any modal loop the tour starts: they are answered wherever
+        boxes_.setInterval(50);
+        QObject::connect(&boxes_, &QTimer::timeout, [this] { answerMessageBoxes(); });
+        boxes_.start();
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, [] {
+            std::fprintf(stderr, "korva: o tour não terminou em %d segundos\n",
+                         kTourTimeoutMs / 1000);
+            std::_Exit(1);
+        });
+        deadline_.start(kTourTimeoutMs);
+    }
 
     QString path(const QString& file) const { return folder_ + QLatin1Char('/') + file; }
 
@@ -42,13 +58,11 @@ class Tour {
             say(QStringLiteral("  não foi possível gravar %1").arg(file));
     }
 
-    // The visible window of that name, waiting for it; message boxes met on the way are
-    // answered (No where there is one, else their only button) and their text shown.
+    // The visible window of that name, waiting for it.
     QWidget* waitForWindow(const QString& name) {
         const QDeadlineTimer deadline(kWindowTimeoutMs);
         while (!deadline.hasExpired()) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            answerMessageBoxes();
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->objectName() == name && widget->isVisible())
                     return widget;
@@ -73,12 +87,10 @@ class Tour {
         return true;
     }
 
-    // Closes a modal window as Esc would, answering what it asks on the way.
+    // Closes a window as its close box would; what it asks on the way is answered.
     void close(QWidget& window) {
-        QTimer::singleShot(0, [this] { answerMessageBoxes(); });
         window.close();
         QApplication::processEvents();
-        answerMessageBoxes();
     }
 
     // Saves the file dialog's choice as `file`.
@@ -99,6 +111,8 @@ class Tour {
     }
 
   private:
+    // Message boxes are answered No where they offer it, else with their only button; their
+    // text is shown.
     void answerMessageBoxes() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
@@ -115,6 +129,8 @@ class Tour {
     }
 
     QString folder_;
+    QTimer boxes_;
+    QTimer deadline_;
 };
 
 // The editor's print: its preview and the PDF saved from it.

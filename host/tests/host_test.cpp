@@ -2,6 +2,7 @@
 // hands over, and the requisition module it loads with dlopen and opens from its menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "korva/controls/scripted_dialog_service.h"
 #include "korva/dataset/database.h"
@@ -195,6 +197,68 @@ TEST_F(HostTest, TheMainWindowHandsTheSessionToTheModuleAndLetsItGoOnClose) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         application_left |= widget->objectName() == QStringLiteral("Application");
     EXPECT_FALSE(application_left) << "LibExit freed the module's objects";
+}
+
+QWidget* visibleTopLevel(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+int topLevelCount(const QString& name) {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == name ? 1 : 0;
+    return count;
+}
+
+// Polls until a modal window is active, hands it to `answer`, which closes it.
+void whenModal(std::function<void(QWidget&)> answer, int tries = 500) {
+    QTimer::singleShot(10, [answer = std::move(answer), tries]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible())
+            answer(*modal);
+        else if (tries > 0)
+            whenModal(std::move(answer), tries - 1);
+    });
+}
+
+TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindow) {
+    std::unique_ptr<HostSession> session = HostSession::login(demo());
+    std::unique_ptr<RequisitionModule> module = startModule(*session, RequisitionModule::locate());
+    MainWindow main_window(std::move(session), std::move(module));
+    main_window.show();
+
+    // modal: the menu waits until the window closes, then the window is gone
+    QString modal_window;
+    whenModal([&](QWidget& modal) {
+        modal_window = modal.objectName();
+        saveScreenshot(modal, QStringLiteral("host_requisicoes"));
+        modal.close();
+    });
+    main_window.actRequisicoes->trigger();
+    EXPECT_EQ(modal_window, QStringLiteral("F_Requisicao_Novo"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(topLevelCount(QStringLiteral("F_Requisicao_Novo")), 0);
+
+    // modeless: the menu returns at once, each time with a window of its own
+    main_window.actRequisicoesNaoModal->trigger();
+    main_window.actRequisicoesNaoModal->trigger();
+    QWidget* list = visibleTopLevel(QStringLiteral("F_Requisicao_Novo"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isModal());
+    EXPECT_EQ(topLevelCount(QStringLiteral("F_Requisicao_Novo")), 2);
+    EXPECT_TRUE(dialogs_.shown().empty());
+
+    // the module's error reaches a message box, not the host's end
+    main_window.module().LibExit();
+    EXPECT_EQ(topLevelCount(QStringLiteral("F_Requisicao_Novo")), 0) << "LibExit freed them";
+    main_window.abreRequisicoes(true);
+    ASSERT_EQ(dialogs_.shown().size(), 1u);
+    EXPECT_EQ(dialogs_.shown()[0].message, MessageKind::Error);
+    EXPECT_EQ(dialogs_.shown()[0].text,
+              QStringLiteral("executa_requisicao foi chamada antes de DBSync"));
 }
 
 }  // namespace

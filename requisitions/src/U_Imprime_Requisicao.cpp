@@ -1,5 +1,7 @@
 #include "korva/requisitions/U_Imprime_Requisicao.h"
 
+#include <iterator>
+
 #include "korva/dataset/query.h"
 #include "korva/report/query_row_source.h"
 #include "korva/report/value_text.h"
@@ -10,10 +12,13 @@ namespace {
 
 constexpr int kLineHeight = 16;
 
-QFont bodyFont(bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
+// The layout's positions are measured for Arial; where it is missing a font of its metrics or a
+// narrow one keeps the texts within their places.
+QFont bodyFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSize(8);
-    font.setBold(bold);
     return font;
 }
 
@@ -30,9 +35,9 @@ class ContagemItens : public report::Printable {
 };
 
 report::Label& addLabel(report::Band& band, const QString& name, int left, int top, int width,
-                        const QString& caption, bool bold = false) {
+                        const QString& caption) {
     auto& label = band.add<report::Label>(name, QRect(left, top, width, kLineHeight), caption);
-    label.setFont(bodyFont(bold));
+    label.setFont(bodyFont());
     return label;
 }
 
@@ -70,47 +75,45 @@ TF_Imprime_Requisicao::TF_Imprime_Requisicao(dataset::Query& Q_Requisicao,
 
     // under the title, right of the logo
     funcionario_label_ = &addLabel(QRBand2(), QStringLiteral("QRLabel17"), 176, 36, 62,
-                                   QStringLiteral("Funcionário:"), true);
+                                   QStringLiteral("Funcionário:"));
     funcionario_ = &addLabel(QRBand2(), QStringLiteral("QRLabel18"), 240, 36, 300, QString());
 
     column_header_ =
         &report().addBand(report::BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 46);
-    addLabel(*column_header_, QStringLiteral("QRLabel2"), 2, 4, 32, QStringLiteral("Data :"), true);
+    addLabel(*column_header_, QStringLiteral("QRLabel2"), 2, 4, 32, QStringLiteral("Data :"));
     data_ = &addLabel(*column_header_, QStringLiteral("QRDBText1"), 35, 4, 100, QString());
     addLabel(*column_header_, QStringLiteral("QRLabel3"), 146, 4, 60,
-             QStringLiteral("Solicitante :"), true);
+             QStringLiteral("Solicitante :"));
     solicitante_ = &addLabel(*column_header_, QStringLiteral("QRDBText2"), 207, 4, 240, QString());
-    addLabel(*column_header_, QStringLiteral("QRLabel7"), 461, 4, 54, QStringLiteral("Atendida :"),
-             true);
+    addLabel(*column_header_, QStringLiteral("QRLabel7"), 461, 4, 54, QStringLiteral("Atendida :"));
     atendida_ = &addLabel(*column_header_, QStringLiteral("QRDBText3"), 516, 4, 80, QString());
 
     detail_ = &report().addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"), 16);
     int title_index = 8;
     int text_index = 4;
-    for (const ItemColumn& column : kItemColumns) {
-        const QString title = QString::fromUtf8(column.title);
-        const int title_width = column.numeric && column.left == column.title_left
-                                    ? column.width
-                                    : std::max(30, column.left + column.width - column.title_left);
-        auto& label = addLabel(*column_header_, QStringLiteral("QRLabel%1").arg(title_index++),
-                               column.title_left, 24, title_width, title, true);
+    for (std::size_t column_idx = 0; column_idx < std::size(kItemColumns); ++column_idx) {
+        const ItemColumn& column = kItemColumns[column_idx];
+        // a title reaches the next title, the last one the band's edge
+        const int title_right = column_idx + 1 < std::size(kItemColumns)
+                                    ? kItemColumns[column_idx + 1].title_left - 1
+                                    : report().bandWidth();
+        addLabel(*column_header_, QStringLiteral("QRLabel%1").arg(title_index++), column.title_left,
+                 24, title_right - column.title_left, QString::fromUtf8(column.title));
         auto& text = detail_->add<report::DataText>(
             QStringLiteral("QRDBText%1").arg(text_index++),
             QRect(column.left, 0, column.width, kLineHeight), QString::fromUtf8(column.field),
             QString::fromUtf8(column.mask));
         text.setFont(bodyFont());
-        if (column.numeric) {
-            label.setAlignment(Qt::AlignRight);
+        if (column.numeric)
             text.setAlignment(Qt::AlignRight);
-        }
     }
     column_header_->add<report::Shape>(QStringLiteral("QRShape3"),
                                        QRect(0, 42, report().bandWidth(), 2),
                                        report::ShapeKind::HorizontalLine);
 
     summary_ = &report().addBand(report::BandKind::Summary, QStringLiteral("SummaryBand1"), 24);
-    addLabel(*summary_, QStringLiteral("QRLabel19"), 533, 6, 74, QStringLiteral("Total de Itens :"),
-             true);
+    addLabel(*summary_, QStringLiteral("QRLabel19"), 533, 6, 74,
+             QStringLiteral("Total de Itens :"));
     auto& count =
         summary_->add<ContagemItens>(QStringLiteral("QRExpr1"), QRect(608, 6, 40, kLineHeight));
     count.setFont(bodyFont());

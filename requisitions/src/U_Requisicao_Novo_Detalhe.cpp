@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Consulta_Estoque.h"
+#include "korva/requisitions/U_Imprime_Requisicao.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "korva/requisitions/external_workflow.h"
 #include "temporary_query.h"
@@ -1097,7 +1099,12 @@ void TF_Requisicao_Novo_Detalhe::b_estoqueClick() {
 }
 
 void TF_Requisicao_Novo_Detalhe::B_PrintClick() {
-    controls::dialogs().information(QStringLiteral("Janela ainda não disponível."));
+    TF_Imprime_Requisicao report(header(), Q_Item_Requisicao);
+    report.MostraRequisicao(QString::fromStdString(header().fieldByName("Requisição").asString()));
+    // the list's kind buttons as the list set them, whether it is on screen or not
+    report.MostraFuncionario(!list_.rbReqMat->isHidden(), list_.rbReqMatFunc->isChecked(),
+                             header().fieldByName("CODIGO_FUNCIONARIO").value());
+    report.Visualiza(this);
 }
 
 void TF_Requisicao_Novo_Detalhe::B_NovoClick() {

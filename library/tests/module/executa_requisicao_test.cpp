@@ -3,6 +3,8 @@
 // cleared when the window goes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +26,17 @@ using testing::DemoDatabase;
 Relogios clocksApart(double offset) {
     const double local = engine::localNow();
     return {[=] { return local + offset; }, [=] { return local; }};
+}
+
+// Polls until a modal window is active, hands it to `answer`, which closes it.
+void whenModal(std::function<void(QWidget&)> answer, int tries = 500) {
+    QTimer::singleShot(10, [answer = std::move(answer), tries]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible())
+            answer(*modal);
+        else if (tries > 0)
+            whenModal(std::move(answer), tries - 1);
+    });
 }
 
 class ExecutaRequisicao : public ::testing::Test {
@@ -55,12 +68,11 @@ TEST_F(ExecutaRequisicao, TheModalWindowIsShownWithinTheBoundsAndTheReferenceCle
         const std::size_t boxes_before = dialogs_.shown().size();
         QString shown_window;
         TF_Requisicao_Novo* referenced = nullptr;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown_window = modal->objectName();
-                referenced = F_Requisicao_Novo;
-                modal->close();
-            }
+        // armed in both cases: a window shown when it must not be is closed and named
+        whenModal([&](QWidget& modal) {
+            shown_window = modal.objectName();
+            referenced = F_Requisicao_Novo;
+            modal.close();
         });
         executaRequisicao(true, clocksApart(row.offset));
         EXPECT_EQ(shown_window, row.shown ? QStringLiteral("F_Requisicao_Novo") : QString());
