@@ -1,5 +1,7 @@
 #include "korva/host/main_window.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,11 +31,14 @@ MainWindow::MainWindow(std::unique_ptr<HostSession> session,
     actRequisicoesNaoModal =
         materiais->addAction(QStringLiteral("Manutenção de Requisições (janela &livre)"));
     actRequisicoesNaoModal->setObjectName(QStringLiteral("actRequisicoesNaoModal"));
+    actSolicitacoesCompra = materiais->addAction(QStringLiteral("Solicitações de &Compra"));
+    actSolicitacoesCompra->setObjectName(QStringLiteral("actSolicitacoesCompra"));
     materiais->addSeparator();
     actSair = materiais->addAction(QStringLiteral("&Sair"));
     actSair->setObjectName(QStringLiteral("actSair"));
     connect(actRequisicoes, &QAction::triggered, this, [this] { abreRequisicoes(true); });
     connect(actRequisicoesNaoModal, &QAction::triggered, this, [this] { abreRequisicoes(false); });
+    connect(actSolicitacoesCompra, &QAction::triggered, this, &MainWindow::abreSolicitacoesCompra);
     connect(actSair, &QAction::triggered, this, &QMainWindow::close);
 
     auto* central = new QWidget(this);
@@ -62,12 +67,24 @@ MainWindow::~MainWindow() {
     session_.reset();
 }
 
-void MainWindow::abreRequisicoes(bool modal) {
+namespace {
+
+void reportingErrors(const std::function<void()>& call) {
     try {
-        module_->executa_requisicao(modal);
+        call();
     } catch (const std::exception& error) {
         controls::dialogs().error(QString::fromUtf8(error.what()));
     }
+}
+
+}  // namespace
+
+void MainWindow::abreRequisicoes(bool modal) {
+    reportingErrors([this, modal] { module_->executa_requisicao(modal); });
+}
+
+void MainWindow::abreSolicitacoesCompra() {
+    reportingErrors([this] { module_->executa_solicitacao_compra(); });
 }
 
 }  // namespace korva::host

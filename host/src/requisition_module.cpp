@@ -44,6 +44,8 @@ RequisitionModule::RequisitionModule(const std::string& path) {
         db_sync_ = exported<decltype(db_sync_)>(library_, "DBSync");
         executa_requisicao_ =
             exported<decltype(executa_requisicao_)>(library_, "executa_requisicao");
+        executa_solicitacao_compra_ =
+            exported<decltype(executa_solicitacao_compra_)>(library_, "executa_solicitacao_compra");
     } catch (...) {
         lib_exit_();
         dlclose(library_);
@@ -62,6 +64,10 @@ void RequisitionModule::DBSync(korva_db* handle) {
 
 void RequisitionModule::executa_requisicao(bool modal) {
     executa_requisicao_(nullptr, modal ? 1 : 0);
+}
+
+void RequisitionModule::executa_solicitacao_compra() {
+    executa_solicitacao_compra_();
 }
 
 void RequisitionModule::LibExit() {

@@ -224,7 +224,7 @@ void whenModal(std::function<void(QWidget&)> answer, int tries = 500) {
     });
 }
 
-TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindow) {
+TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindowAndThePurchaseList) {
     std::unique_ptr<HostSession> session = HostSession::login(demo());
     std::unique_ptr<RequisitionModule> module = startModule(*session, RequisitionModule::locate());
     MainWindow main_window(std::move(session), std::move(module));
@@ -250,6 +250,15 @@ TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindow) {
     EXPECT_FALSE(list->isModal());
     EXPECT_EQ(topLevelCount(QStringLiteral("F_Requisicao_Novo")), 2);
     EXPECT_TRUE(dialogs_.shown().empty());
+
+    // the purchase request list, modal
+    QString purchase_window;
+    whenModal([&](QWidget& modal) {
+        purchase_window = modal.objectName();
+        modal.close();
+    });
+    main_window.actSolicitacoesCompra->trigger();
+    EXPECT_EQ(purchase_window, QStringLiteral("F_Solicitacao_Compra_Usuario"));
 
     // the module's error reaches a message box, not the host's end
     main_window.module().LibExit();

@@ -25,13 +25,15 @@ class MainWindow : public QMainWindow {
 
     QAction* actRequisicoes = nullptr;          // modal: the host waits for the window
     QAction* actRequisicoesNaoModal = nullptr;  // the host goes on beside the window
+    QAction* actSolicitacoesCompra = nullptr;   // the purchase request list, modal
     QAction* actSair = nullptr;
 
     HostSession& session() const { return *session_; }
     RequisitionModule& module() const { return *module_; }
 
-    // The module's requisition window; its errors go to a message box.
+    // The module's windows; the exports' errors go to a message box.
     void abreRequisicoes(bool modal);
+    void abreSolicitacoesCompra();
 
   private:
     std::unique_ptr<HostSession> session_;

@@ -23,12 +23,14 @@ class RequisitionModule {
     // The exports' own errors reach the caller as std::exception (see requisicao_exports.h).
     void DBSync(korva_db* handle);
     void executa_requisicao(bool modal);
+    void executa_solicitacao_compra();
     void LibExit();
 
   private:
     void* library_;
     void (*db_sync_)(void*, korva_db*, void*);
     void (*executa_requisicao_)(void*, unsigned char);
+    void (*executa_solicitacao_compra_)();
     void (*lib_exit_)();
     bool exited_ = false;
 };
