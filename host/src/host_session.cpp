@@ -101,8 +101,6 @@ void HostSession::setUp(const Credentials& credentials) {
     execute("SET ROLE KORVA_USER IDENTIFIED BY " + role_password);
     execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     execute(std::string("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(") + kFirstCompany + "); END;");
-    // Rows of an earlier host that died before the module read them are not ours to hand over.
-    execute("DELETE KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
     int order = 0;
     for (const auto& [name, value] : handOffRows(credentials)) {
         execute("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (" +
