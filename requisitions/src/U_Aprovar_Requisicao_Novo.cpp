@@ -31,11 +31,15 @@
 #include "korva/i18n/style_repository.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Requisicao_Novo_Cota_Consumo.h"
+#include "temporary_query.h"
 
 namespace korva::requisitions {
 
 namespace {
 
+using detail::execute;
+using detail::firstValue;
+using detail::openQuery;
 using engine::Value;
 
 const QColor kNavy(0, 0, 128);
@@ -507,15 +511,13 @@ void TF_Aprovar_Requisicao_Novo::Q_Item_RequisicaoAfterOpen(dataset::Query& quer
 }
 
 bool TF_Aprovar_Requisicao_Novo::mayChangeItem(dataset::Query& item) const {
-    dataset::Query rights("Data_Base");
-    rights.setSql({"SELECT /*PRG# 1482*/ autoriza_requisicao FROM KORVA_MAT.Grupo_Usuario",
-                   "WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = "
-                   ":usuario )"});
-    rights.paramByName("grupo").setAsFloat(item.fieldByName("CODIGO_GRUPO").asFloat());
-    rights.paramByName("familia").setAsFloat(item.fieldByName("CODIGO_FAMILIA").asFloat());
-    rights.paramByName("usuario").setAsString(nome_usuario.toStdString());
-    rights.open();
-    return !rights.isEmpty() && rights.fieldByName("autoriza_requisicao").asInteger() == 1;
+    const Value autoriza = firstValue(
+        {"SELECT /*PRG# 1482*/ autoriza_requisicao FROM KORVA_MAT.Grupo_Usuario",
+         "WHERE (codigo_grupo = :grupo AND codigo_familia = :familia AND usuario = :usuario )"},
+        {{"grupo", Value::real(item.fieldByName("CODIGO_GRUPO").asFloat())},
+         {"familia", Value::real(item.fieldByName("CODIGO_FAMILIA").asFloat())},
+         {"usuario", Value::text(nome_usuario.toStdString())}});
+    return !autoriza.isNull() && autoriza.toDouble() == 1;
 }
 
 void TF_Aprovar_Requisicao_Novo::refuseItemChange() {
@@ -676,20 +678,19 @@ TF_Aprovar_Requisicao_Novo::Outcome TF_Aprovar_Requisicao_Novo::writeCurrentItem
 
     return inWriteTransaction(
         [&] {
-            dataset::Query stored("Data_Base");
-            stored.setSql({"SELECT /*PRG# 1482*/ CODIGO_OBJETO_CUSTO, CODIGO_ALMOXARIFADO,",
+            const auto stored =
+                openQuery({"SELECT /*PRG# 1482*/ CODIGO_OBJETO_CUSTO, CODIGO_ALMOXARIFADO,",
                            "       QUANTIDADE_REQUISITADA, QUANTIDADE_APROVADA, CODIGO_LOCAL",
                            "  FROM KORVA_MAT.ITEM_REQUISICAO",
                            " WHERE ANO_REQUISICAO = :ANO AND NUMERO_REQUISICAO = :NUMERO",
-                           "   AND CODIGO_MATERIAL = :MATERIAL"});
-            stored.paramByName("ANO").setValue(item.fieldByName("ANO_REQUISICAO").oldValue());
-            stored.paramByName("NUMERO").setValue(item.fieldByName("NUMERO_REQUISICAO").oldValue());
-            stored.paramByName("MATERIAL").setValue(item.fieldByName("CODIGO_MATERIAL").oldValue());
-            stored.open();
-            if (stored.isEmpty())
+                           "   AND CODIGO_MATERIAL = :MATERIAL"},
+                          {{"ANO", item.fieldByName("ANO_REQUISICAO").oldValue()},
+                           {"NUMERO", item.fieldByName("NUMERO_REQUISICAO").oldValue()},
+                           {"MATERIAL", item.fieldByName("CODIGO_MATERIAL").oldValue()}});
+            if (stored->isEmpty())
                 return Outcome::ChangedByOther;
             for (const char* column : kWrittenColumns) {
-                if (!sameValue(stored.fieldByName(column).value(),
+                if (!sameValue(stored->fieldByName(column).value(),
                                item.fieldByName(column).oldValue()))
                     return Outcome::ChangedByOther;
             }
@@ -756,19 +757,17 @@ TF_Aprovar_Requisicao_Novo::Outcome TF_Aprovar_Requisicao_Novo::writeAllItems(QS
         [&] {
             // every listed item must still be as the window read it
             if (items.active()) {
-                dataset::Query stored("Data_Base");
-                stored.setSql({"SELECT /*PRG# 1482*/ CODIGO_MATERIAL, QUANTIDADE_APROVADA",
+                const auto stored =
+                    openQuery({"SELECT /*PRG# 1482*/ CODIGO_MATERIAL, QUANTIDADE_APROVADA",
                                "  FROM KORVA_MAT.ITEM_REQUISICAO",
-                               " WHERE ANO_REQUISICAO = :ANO AND NUMERO_REQUISICAO = :NUMERO"});
-                stored.paramByName("ANO").setAsFloat(ano);
-                stored.paramByName("NUMERO").setAsFloat(numero);
-                stored.open();
+                               " WHERE ANO_REQUISICAO = :ANO AND NUMERO_REQUISICAO = :NUMERO"},
+                              {{"ANO", Value::real(ano)}, {"NUMERO", Value::real(numero)}});
                 const dataset::Field& codigo = items.fieldByName("CODIGO_MATERIAL");
                 const dataset::Field& aprovada = items.fieldByName("QUANTIDADE_APROVADA");
                 for (std::size_t row = 0; row < static_cast<std::size_t>(items.recordCount());
                      ++row) {
-                    if (!stored.locate("CODIGO_MATERIAL", items.valueAt(row, codigo)) ||
-                        !sameValue(stored.fieldByName("QUANTIDADE_APROVADA").value(),
+                    if (!stored->locate("CODIGO_MATERIAL", items.valueAt(row, codigo)) ||
+                        !sameValue(stored->fieldByName("QUANTIDADE_APROVADA").value(),
                                    items.valueAt(row, aprovada)))
                         return Outcome::ChangedByOther;
                 }
@@ -817,16 +816,14 @@ TF_Aprovar_Requisicao_Novo::Outcome TF_Aprovar_Requisicao_Novo::writeAllItems(QS
             if (items.active())
                 items.commitUpdates();
 
-            dataset::Query count("Data_Base");
-            count.setSql(
-                {"SELECT /*PRG# 1482*/ COUNT(*) \"QUANTIDADE\" FROM "
-                 "KORVA_MAT.Item_Requisicao",
-                 "WHERE (numero_requisicao = :numero AND ano_requisicao = :ano AND "
-                 "quantidade_aprovada = 0 )"});
-            count.paramByName("numero").setAsInteger(static_cast<std::int64_t>(numero));
-            count.paramByName("ano").setAsInteger(static_cast<std::int64_t>(ano));
-            count.open();
-            unapproved = static_cast<int>(count.fieldByName("QUANTIDADE").asInteger());
+            unapproved = static_cast<int>(
+                firstValue({"SELECT /*PRG# 1482*/ COUNT(*) \"QUANTIDADE\" FROM "
+                            "KORVA_MAT.Item_Requisicao",
+                            "WHERE (numero_requisicao = :numero AND ano_requisicao = :ano AND "
+                            "quantidade_aprovada = 0 )"},
+                           {{"numero", Value::integer(static_cast<std::int64_t>(numero))},
+                            {"ano", Value::integer(static_cast<std::int64_t>(ano))}})
+                    .toDouble());
             if (unapproved == 0)
                 Registra_Autorizante();
             return Outcome::Written;
@@ -836,17 +833,14 @@ TF_Aprovar_Requisicao_Novo::Outcome TF_Aprovar_Requisicao_Novo::writeAllItems(QS
 
 void TF_Aprovar_Requisicao_Novo::Registra_Autorizante() {
     dataset::Query& requisicao = header();
-    dataset::Query stamp("Data_Base");
-    stamp.setSql({"update /*PRG# 1482*/ korva_mat.requisicao ",
-                  "   set requisicao.autorizante = :usuario ", "      ,requisicao.situacao = 'A' ",
-                  " WHERE requisicao.numero_requisicao = :numero ",
-                  "   AND requisicao.ano_requisicao = :ano "});
-    stamp.paramByName("usuario").setAsString(
-        QString::fromStdString(library::UsuarioAtual()).toUpper().toStdString());
-    stamp.paramByName("numero").setAsInteger(
-        requisicao.fieldByName("NUMERO_REQUISICAO").asInteger());
-    stamp.paramByName("ano").setAsInteger(requisicao.fieldByName("ANO_REQUISICAO").asInteger());
-    stamp.execSQL();
+    execute(
+        {"update /*PRG# 1482*/ korva_mat.requisicao ", "   set requisicao.autorizante = :usuario ",
+         "      ,requisicao.situacao = 'A' ", " WHERE requisicao.numero_requisicao = :numero ",
+         "   AND requisicao.ano_requisicao = :ano "},
+        {{"usuario",
+          Value::text(QString::fromStdString(library::UsuarioAtual()).toUpper().toStdString())},
+         {"numero", Value::integer(requisicao.fieldByName("NUMERO_REQUISICAO").asInteger())},
+         {"ano", Value::integer(requisicao.fieldByName("ANO_REQUISICAO").asInteger())}});
 }
 
 void TF_Aprovar_Requisicao_Novo::Label8Click() {

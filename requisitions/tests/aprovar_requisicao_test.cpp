@@ -258,6 +258,21 @@ class ApprovalTest : public ::testing::Test {
         return true;
     }
 
+    // Types `text` into the approved quantity of the current row with the keyboard: a key
+    // opens the cell's editor, Enter leaves it.
+    void typeWithKeys(const QString& text) {
+        controls::DataGrid& grid = *window->DBGrid1();
+        const auto* model = static_cast<controls::DatasetTableModel*>(grid.model());
+        grid.setCurrentIndex(model->index(
+            model->currentRow(), model->columnOfField(QStringLiteral("QUANTIDADE_APROVADA"))));
+        grid.setFocus();
+        QTest::keyClicks(&grid, text);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &grid) << "no editor opened";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the delegate commits the editor's text queued
+    }
+
     // The texts of the boxes shown since the last call, each with its kind.
     std::vector<std::pair<MessageKind, QString>> boxes() {
         std::vector<std::pair<MessageKind, QString>> shown;
@@ -303,8 +318,9 @@ TEST_F(ApprovalTest, ATypedPartialQuantityIsApprovedAsTypedAndUnapprovalLeavesTh
             << wrong;
         EXPECT_EQ(approval.Q_Item_Requisicao().fieldByName("QUANTIDADE_APROVADA").asFloat(), 0);
     }
-    ASSERT_TRUE(type(QStringLiteral("3")));
+    typeWithKeys(QStringLiteral("3"));
     EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(approval.Q_Item_Requisicao().fieldByName("QUANTIDADE_APROVADA").asFloat(), 3);
     approval.b_aprovar()->click();
     EXPECT_EQ(boxes(), (Boxes{{MessageKind::Information, QStringLiteral("Item Aprovado!")}}));
     EXPECT_EQ(approvedOf(number, tools[0]), 3) << "the typed quantity is kept";
