@@ -61,20 +61,22 @@ class ScaledDemo {
     // A new open requisition of DEMO's dated today with the 50 items, none approved.
     double newRequisition() {
         const double number = next_number_++;
-        exec("INSERT INTO korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
-             "solicitante, codigo_tipo_movimentacao, codigo_empresa, tipo_requisicao) "
-             "VALUES (TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :n, TRUNC(SYSDATE), 'DEMO', 1, 1, 'A')",
-             {{"n", Value::real(number)}});
+        exec(
+            "INSERT INTO korva_mat.requisicao (ano_requisicao, numero_requisicao, data, "
+            "solicitante, codigo_tipo_movimentacao, codigo_empresa, tipo_requisicao) "
+            "VALUES (TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :n, TRUNC(SYSDATE), 'DEMO', 1, 1, 'A')",
+            {{"n", Value::real(number)}});
         for (std::size_t index = 0; index < materials_.size(); ++index) {
             const bool quota = index < static_cast<std::size_t>(kQuotaItems);
-            exec("INSERT INTO korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
-                 "codigo_material, codigo_almoxarifado, quantidade_digitada, "
-                 "quantidade_requisitada, quantidade_aprovada, codigo_objeto_custo) "
-                 "SELECT TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :n, :m, MIN(codigo_almoxarifado), "
-                 "1, 1, 0, :o FROM korva_mat.almoxarifado WHERE codigo_empresa = 1",
-                 {{"n", Value::real(number)},
-                  {"m", Value::real(materials_[index])},
-                  {"o", quota ? Value::real(kCostObject) : Value()}});
+            exec(
+                "INSERT INTO korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
+                "codigo_material, codigo_almoxarifado, quantidade_digitada, "
+                "quantidade_requisitada, quantidade_aprovada, codigo_objeto_custo) "
+                "SELECT TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :n, :m, MIN(codigo_almoxarifado), "
+                "1, 1, 0, :o FROM korva_mat.almoxarifado WHERE codigo_empresa = 1",
+                {{"n", Value::real(number)},
+                 {"m", Value::real(materials_[index])},
+                 {"o", quota ? Value::real(kCostObject) : Value()}});
         }
         return number;
     }
@@ -109,15 +111,17 @@ class ScaledDemo {
             "AND m.tipo_material = 'M' ORDER BY m.codigo_material");
         materials_.assign(quota.begin(), quota.begin() + kQuotaItems);
         materials_.insert(materials_.end(), plain.begin(), plain.begin() + (kItems - kQuotaItems));
-        exec("INSERT INTO korva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) "
-             "VALUES (:o, 'Centro do benchmark', 1)",
-             {{"o", Value::real(kCostObject)}});
+        exec(
+            "INSERT INTO korva_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) "
+            "VALUES (:o, 'Centro do benchmark', 1)",
+            {{"o", Value::real(kCostObject)}});
         for (int index = 0; index < kQuotaItems; ++index) {
-            exec("INSERT INTO korva_mat.cota_consumo (codigo_empresa, ano, codigo_objeto_custo, "
-                 "codigo_material, tipo_cota, quantidade) VALUES (1, "
-                 "TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :o, :m, 'A', 1000000)",
-                 {{"o", Value::real(kCostObject)},
-                  {"m", Value::real(materials_[static_cast<std::size_t>(index)])}});
+            exec(
+                "INSERT INTO korva_mat.cota_consumo (codigo_empresa, ano, codigo_objeto_custo, "
+                "codigo_material, tipo_cota, quantidade) VALUES (1, "
+                "TO_NUMBER(TO_CHAR(SYSDATE, 'YYYY')), :o, :m, 'A', 1000000)",
+                {{"o", Value::real(kCostObject)},
+                 {"m", Value::real(materials_[static_cast<std::size_t>(index)])}});
         }
     }
 
