@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -82,7 +80,8 @@ class Tour {
                     .arg(window.objectName(), name));
             return false;
         }
-        QTimer::singleShot(0, &window, std::move(inside));
+        // a timer, not a posted call: posted calls wait while a modal loop runs inside an event
+        QTimer::singleShot(10, &window, std::move(inside));
         button->click();
         return true;
     }
@@ -91,23 +90,6 @@ class Tour {
     void close(QWidget& window) {
         window.close();
         QApplication::processEvents();
-    }
-
-    // Saves the file dialog's choice as `file`.
-    bool answerSaveDialog(const QString& file) {
-        const QDeadlineTimer deadline(kWindowTimeoutMs);
-        while (!deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(file);
-                // accept() is a slot the dialog keeps protected
-                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-                return true;
-            }
-            QThread::msleep(10);
-        }
-        say(QStringLiteral("  o diálogo para salvar o PDF não apareceu"));
-        return false;
     }
 
   private:
@@ -133,18 +115,13 @@ class Tour {
     QTimer deadline_;
 };
 
-// The editor's print: its preview and the PDF saved from it.
+// The editor's print: its preview.
 void printedRequisition(Tour& tour, QWidget& editor) {
     tour.clickAndThen(editor, QStringLiteral("B_Print"), [&tour] {
         QWidget* preview = tour.waitForWindow(QStringLiteral("F_Visualizacao"));
         if (preview == nullptr)
             return;
         tour.shot(*preview, QStringLiteral("06-requisicao-impressa"));
-        const QString pdf = tour.path(QStringLiteral("requisicao.pdf"));
-        tour.clickAndThen(*preview, QStringLiteral("B_SalvaPDF"),
-                          [&tour, pdf] { tour.answerSaveDialog(pdf); });
-        if (QFileInfo::exists(pdf))
-            say(QStringLiteral("  PDF: %1").arg(pdf));
         tour.close(*preview);
     });
 }

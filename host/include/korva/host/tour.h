@@ -1,6 +1,6 @@
 // The host's tour, for a machine without a display: it logs in, opens the requisition list, a
 // requisition in its editor, an item in the item editor and the printed requisition, and saves
-// a screenshot of each (and the requisition's PDF) into a folder. A window the module does not
+// a screenshot of each into a folder. A window the module does not
 // offer is named on standard output and skipped.
 #pragma once
 
