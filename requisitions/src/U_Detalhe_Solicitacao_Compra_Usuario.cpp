@@ -31,6 +31,7 @@
 #include "korva/framework/C_PesquisaGlobal5.h"
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Solicitacao_Compra_Usuario.h"
+#include "korva/requisitions/U_SolicitacoesPendentes.h"
 #include "korva/requisitions/attachment_files.h"
 #include "temporary_query.h"
 #include "window_parts.h"
@@ -1225,7 +1226,15 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::AtualizaInformacoesMaterial(double c
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::B_SolicitacoesPendentesClick() {
-    controls::dialogs().information(QStringLiteral("Janela ainda não disponível."));
+    dataset::Query& row = request();
+    TF_SolicitacoesPendentes pending(this);
+    pending.atualiza_Grid(ValorOuZero(row.fieldByName("CODIGO_MATERIAL").value()),
+                          ValorOuZero(row.fieldByName("CODIGO_EMPRESA").value()),
+                          ValorOuZero(row.fieldByName("CODIGO_ALMOXARIFADO").value()),
+                          row.fieldByName("DATA").asDateTime(),
+                          ValorOuZero(row.fieldByName("ANO_SOLICITACAO").value()),
+                          ValorOuZero(row.fieldByName("NUMERO_SOLICITACAO").value()));
+    pending.showModal();
 }
 
 // ---- lookups

@@ -208,6 +208,7 @@ TEST_F(PurchaseRequests, AStockRequestIsSavedWithTheGroupsAccountTheStoresCostOb
                                            " NVL(M.APLICACAO_DIRETA,0) = 0 AND" +
                                            stockedIn(101, true));
     double number = 0;
+    QString pending_opened;
     answerNextModal([&](QWidget& window) {
         EXPECT_EQ(&window, static_cast<QWidget*>(&editor()));
         number = list->MainTable.fieldByName("NUMERO_SOLICITACAO").asFloat();
@@ -217,6 +218,16 @@ TEST_F(PurchaseRequests, AStockRequestIsSavedWithTheGroupsAccountTheStoresCostOb
         EXPECT_TRUE(editor().GroupBox1->isHidden()) << "unified chart, stock request";
         framework::testing::saveScreenshot(window,
                                            QStringLiteral("F_Detalhe_Solicitacao_Compra_Geral"));
+        // The pending requests of the material, from the button beside their total.
+        if (!editor().B_SolicitacoesPendentes->isHidden()) {
+            answerNextModal([&](QWidget& pending) {
+                pending_opened = pending.objectName();
+                framework::testing::saveScreenshot(pending,
+                                                   QStringLiteral("F_SolicitacoesPendentes"));
+                pending.close();
+            });
+            editor().B_SolicitacoesPendentes->click();
+        }
         editor().PageControl1->setCurrentIndex(1);
         framework::testing::saveScreenshot(window,
                                            QStringLiteral("F_Detalhe_Solicitacao_Compra_Anexos"));
@@ -228,6 +239,8 @@ TEST_F(PurchaseRequests, AStockRequestIsSavedWithTheGroupsAccountTheStoresCostOb
     list->MainTable.open();
     editor().NovoRegistro(list->MainTable);
     ASSERT_TRUE(reported.empty()) << reported.front();
+    EXPECT_EQ(pending_opened, QStringLiteral("F_SolicitacoesPendentes"))
+        << "the demo has pending requests of the material";
     const std::string key = " FROM KORVA_MAT.SOLICITACAO_COMPRA S WHERE S.NUMERO_SOLICITACAO = " +
                             code(number).toStdString();
     EXPECT_EQ(firstValue("SELECT S.APROVADO" + key).toText(), "S");
