@@ -91,10 +91,6 @@ void PreparedStatement::reset() {
     sqlite3_reset(stmt_);
 }
 
-void PreparedStatement::clearBindings() {
-    sqlite3_clear_bindings(stmt_);
-}
-
 int PreparedStatement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }

@@ -1,7 +1,5 @@
 #include "translation_cache.h"
 
-#include <utility>
-
 namespace korva::engine::sqlite {
 
 namespace {
@@ -29,33 +27,18 @@ TranslatedStatement TranslationCache::translate(
         entries_.clear();
         context_ = context;
     }
-    const auto found = entries_.find(sql);
+    std::string key(sql);
+    const auto found = entries_.find(key);
     if (found != entries_.end())
-        return {found->second->translation, context_, found->second};
+        return {found->second, context_};
     auto translation = context_->translator.translate(sql);
     if (holdsPassword(*translation->statement))
-        return {std::move(translation), context_, nullptr};
+        return {std::move(translation), context_};
     // Texts built at run time can grow without end; starting over keeps memory bounded.
     if (entries_.size() >= kCapacity)
         entries_.clear();
-    auto cached = std::make_shared<CachedStatement>(CachedStatement{translation, std::nullopt});
-    entries_.emplace(std::string(sql), cached);
-    return {std::move(translation), context_, std::move(cached)};
-}
-
-std::optional<PreparedStatement> TranslationCache::take(const TranslatedStatement& translated) {
-    if (!translated.cached)
-        return std::nullopt;
-    return std::exchange(translated.cached->idle, std::nullopt);
-}
-
-void TranslationCache::release(const TranslatedStatement& translated,
-                               PreparedStatement&& statement) noexcept {
-    if (!translated.cached || translated.context != context_ || translated.cached->idle)
-        return;
-    statement.reset();
-    statement.clearBindings();
-    translated.cached->idle = std::move(statement);
+    entries_.emplace(std::move(key), translation);
+    return {std::move(translation), context_};
 }
 
 }  // namespace korva::engine::sqlite
