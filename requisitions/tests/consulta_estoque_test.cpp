@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "demo_session.h"
+#include "demo_statements.h"
 #include "korva/chart/data_pie_chart.h"
 #include "korva/controls/data_label.h"
 #include "korva/controls/dataset_table_model.h"
@@ -43,31 +44,13 @@
 namespace korva::requisitions {
 namespace {
 
+using demo::run;
+using demo::select;
+
 using framework::testing::answerNextModal;
 
 using engine::Value;
 using Rows = std::vector<std::vector<Value>>;
-
-Rows select(const std::string& sql, const std::map<std::string, double>& numbers = {}) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(sql);
-    for (const auto& [name, value] : numbers) query.paramByName(name).setAsFloat(value);
-    query.open();
-    Rows rows;
-    for (int row = 0; row < query.recordCount(); ++row) {
-        std::vector<Value> values;
-        for (std::size_t column = 0; column < query.fieldCount(); ++column)
-            values.push_back(query.valueAt(static_cast<std::size_t>(row), query.field(column)));
-        rows.push_back(std::move(values));
-    }
-    return rows;
-}
-
-void run(const std::string& statement) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(statement);
-    query.execSQL();
-}
 
 void setCompany(int company) {
     run("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(" + std::to_string(company) + "); END;");

@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "demo_session.h"
+#include "demo_statements.h"
 #include "korva/dataset/query.h"
 
 namespace korva::requisitions {
 namespace {
 
-void run(const std::string& statement) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(statement);
-    query.execSQL();
-}
+using demo::run;
 
 TEST(ExternalWorkflow, OnlyAnEnabledWfTriggerOnTheRequisitionTableCounts) {
     framework::testing::DemoSession session;

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "demo_session.h"
+#include "demo_statements.h"
 #include "korva/controls/data_date_edit.h"
 #include "korva/controls/data_edit.h"
 #include "korva/controls/data_label.h"
@@ -36,6 +37,8 @@
 
 namespace korva::requisitions {
 namespace {
+
+using demo::run;
 
 using controls::DialogKind;
 using framework::testing::answerNextModal;
@@ -71,12 +74,6 @@ engine::Value firstValue(const std::string& sql) {
     query.setSqlText(sql);
     query.open();
     return query.isEmpty() ? engine::Value() : query.field(0).value();
-}
-
-void run(const std::string& sql) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(sql);
-    query.execSQL();
 }
 
 double material(const std::string& condition) {

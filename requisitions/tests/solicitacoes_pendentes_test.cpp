@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "demo_session.h"
+#include "demo_statements.h"
 #include "korva/controls/dataset_table_model.h"
 #include "korva/controls/grid_view.h"
 #include "korva/dataset/query.h"
@@ -21,29 +22,12 @@
 namespace korva::requisitions {
 namespace {
 
+using demo::run;
+using demo::select;
+
 using engine::Value;
 
 constexpr int kAno = 1990;  // no demo request is of this year
-
-std::vector<std::vector<Value>> select(const std::string& sql) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(sql);
-    query.open();
-    std::vector<std::vector<Value>> rows;
-    for (int row = 0; row < query.recordCount(); ++row) {
-        std::vector<Value> values;
-        for (std::size_t column = 0; column < query.fieldCount(); ++column)
-            values.push_back(query.valueAt(static_cast<std::size_t>(row), query.field(column)));
-        rows.push_back(std::move(values));
-    }
-    return rows;
-}
-
-void run(const std::string& statement) {
-    dataset::Query query("Data_Base");
-    query.setSqlText(statement);
-    query.execSQL();
-}
 
 void useWriteOffs(bool on) {
     run(std::string("UPDATE KORVA.CONFIG_KORVA SET UTILIZA_BAIXA_SOLICIT_COMPRA = ") +
