@@ -115,13 +115,29 @@ class Tour {
     QTimer deadline_;
 };
 
-// The editor's print: its preview.
+// The preview writes its own PDF: its save button would ask for the file in a dialog that
+// nobody answers here. The preview's class lives inside the module, so it is called by name.
+void savePdf(Tour& tour, QWidget& preview, const QString& name) {
+    const QString file = tour.path(name + QStringLiteral(".pdf"));
+    bool written = false;
+    if (!QMetaObject::invokeMethod(&preview, "writePdf", Qt::DirectConnection,
+                                   Q_RETURN_ARG(bool, written), Q_ARG(QString, file)))
+        say(QStringLiteral("  a visualização não grava PDF"));
+    else if (written)
+        say(QStringLiteral("  PDF: %1").arg(file));
+    else
+        say(QStringLiteral("  não foi possível gravar %1").arg(file));
+}
+
+// The editor's print: its preview and its PDF.
 void printedRequisition(Tour& tour, QWidget& editor) {
     tour.clickAndThen(editor, QStringLiteral("B_Print"), [&tour] {
         QWidget* preview = tour.waitForWindow(QStringLiteral("F_Visualizacao"));
         if (preview == nullptr)
             return;
-        tour.shot(*preview, QStringLiteral("06-requisicao-impressa"));
+        const QString name = QStringLiteral("06-requisicao-impressa");
+        tour.shot(*preview, name);
+        savePdf(tour, *preview, name);
         tour.close(*preview);
     });
 }

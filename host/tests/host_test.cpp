@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +25,8 @@
 #include "korva/host/host_error.h"
 #include "korva/host/login_window.h"
 #include "korva/host/main_window.h"
+#include "korva/host/tour.h"
+#include "korva/testing/pdf_reader.h"
 
 namespace korva::host {
 namespace {
@@ -268,6 +271,33 @@ TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindowAndTheP
     EXPECT_EQ(dialogs_.shown()[0].message, MessageKind::Error);
     EXPECT_EQ(dialogs_.shown()[0].text,
               QStringLiteral("executa_requisicao foi chamada antes de DBSync"));
+}
+
+TEST_F(HostTest, TheTourLeavesAnImageOfEachWindowAndThePrintedRequisitionAsPdf) {
+    const QString folder = QStringLiteral(KORVA_ARTIFACTS_DIR "/host_tour");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    std::unique_ptr<HostSession> session = HostSession::login(demo());
+    std::unique_ptr<RequisitionModule> module = startModule(*session, RequisitionModule::locate());
+    MainWindow main_window(std::move(session), std::move(module));
+    main_window.show();
+
+    EXPECT_EQ(runTour(main_window, folder), 0);
+    for (const char* image :
+         {"02-principal", "03-requisicoes", "04-requisicao", "06-requisicao-impressa"}) {
+        const QFileInfo file(folder + QLatin1Char('/') + QLatin1String(image) +
+                             QStringLiteral(".png"));
+        EXPECT_TRUE(file.exists() && file.size() > 0) << image;
+    }
+    const QString pdf = folder + QStringLiteral("/06-requisicao-impressa.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = testing::pdfText(pdf);
+    for (const char* printed : {"Requisição : ", "Solicitante", "Total de Itens"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << "\n"
+                                                               << text.toStdString();
+    EXPECT_TRUE(dialogs_.shown().empty())
+        << "the module's boxes were its own, answered by the tour";
+    EXPECT_EQ(topLevelCount(QStringLiteral("F_Visualizacao")), 0) << "the preview was closed";
 }
 
 }  // namespace

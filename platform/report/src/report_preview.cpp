@@ -91,15 +91,22 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::saveAsPdf() {
+    QString path;
     showingErrors([&] {
-        QString path = controls::dialogs().saveFileName(QStringLiteral("Salvar como PDF"),
-                                                        QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
-        renderReportToPdf(report_, path);
+        path = controls::dialogs().saveFileName(QStringLiteral("Salvar como PDF"),
+                                                QStringLiteral("PDF (*.pdf)"));
     });
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    writePdf(path);
+}
+
+bool ReportPreview::writePdf(const QString& path) {
+    bool written = false;
+    showingErrors([&] { written = renderReportToPdf(report_, path) > 0; });
+    return written;
 }
 
 void showReportPreview(const Report& report, QWidget* parent) {

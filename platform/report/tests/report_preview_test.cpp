@@ -82,6 +82,23 @@ TEST_F(Preview, SaveAsPdfAsksForTheFileAndAddsTheExtension) {
     EXPECT_EQ(script.shown()[0].dialog, DialogKind::SaveFile);
 }
 
+// A host outside the module cannot link the preview's class: it calls the method by name.
+bool writePdfByName(ReportPreview& preview, const QString& path) {
+    bool written = false;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&preview, "writePdf", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, written), Q_ARG(QString, path)));
+    return written;
+}
+
+TEST_F(Preview, WritePdfByNameWritesTheGivenFileWithoutAsking) {
+    ReportPreview preview(report);
+    const QString path = folder.filePath(QStringLiteral("impressa.pdf"));
+    EXPECT_TRUE(writePdfByName(preview, path));
+    EXPECT_EQ(testing::pdfPages(path), 3);
+    EXPECT_TRUE(testing::pdfText(path, 3).contains(QStringLiteral("Linha 200")));
+    EXPECT_TRUE(script.shown().empty());
+}
+
 TEST_F(Preview, CancelledSaveWritesNothing) {
     ReportPreview preview(report);
     script.queueFileName(QString());
@@ -119,6 +136,10 @@ TEST_F(Preview, FailureIsShownInAnErrorBoxNotThrownThroughQt) {
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[1].message, MessageKind::Error);
     EXPECT_TRUE(script.shown()[1].text.contains(QStringLiteral("CAMPO_X")));
+
+    EXPECT_FALSE(writePdfByName(preview, folder.filePath(QStringLiteral("falha2.pdf"))));
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[2].message, MessageKind::Error);
 }
 
 TEST_F(Preview, ShownModallyUntilClosed) {

@@ -24,6 +24,10 @@ class ReportPreview : public controls::ModalWindow {
     void print();
     // Asks for the file through the dialog service, then writes the PDF.
     void saveAsPdf();
+    // Writes the PDF to `path` without asking, for a host that keeps the printed report on its
+    // own (invokable by name from outside the module). Failures are shown as the save button's
+    // are; true when the file was written.
+    Q_INVOKABLE bool writePdf(const QString& path);
 
   private:
     void paintPages(QPrinter* preview_printer);
