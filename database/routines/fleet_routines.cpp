@@ -9,6 +9,9 @@ void registerFleetRoutines() {
     // has one; null for an unknown equipment.
     addFunction("KORVA_FRO.DESCRICAO_EQUIPAMENTO", 1, 1, engine::ColumnType::Text,
                 [](engine::RoutineCall& call) {
+                    // Most rows of a list have no equipment: no query for them.
+                    if (anyNull(call, 1))
+                        return Value();
                     const auto row = queryRow(call.db,
                                               "SELECT NVL(E.DESCRICAO, B.DESCRICAO), E.NUMERO_PLACA"
                                               "  FROM KORVA_FRO.EQUIPAMENTO E"

@@ -277,6 +277,11 @@ CREATE INDEX KORVA_MAT.IX_CCE_MATERIAL_DATA ON KORVA_MAT.CONTA_CORRENTE_ESTOQUE 
 
 CREATE INDEX KORVA_MAT.IX_CCE_DOCUMENTO ON KORVA_MAT.CONTA_CORRENTE_ESTOQUE (DOCUMENTO);
 
+-- The average cost and the issued quantities sum one material's entries or issues up to a date:
+-- the index holds every column those sums read, so they never visit the ledger's rows.
+CREATE INDEX KORVA_MAT.IX_CCE_MATERIAL_OPERACAO ON KORVA_MAT.CONTA_CORRENTE_ESTOQUE
+  (CODIGO_MATERIAL, OPERACAO, DATA_SALDO, CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO);
+
 -- QUANTIDADE is the quota of one period of TIPO_COTA: a month (M), two months (B), a quarter
 -- (T), a half-year (S) or the year (A).
 CREATE TABLE KORVA_MAT.COTA_CONSUMO (

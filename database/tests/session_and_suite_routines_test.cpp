@@ -178,19 +178,20 @@ TEST_F(SuiteRoutinesTest, PendingInconsistenciesSurviveRollbackUntilWrittenOrCle
 
 TEST_F(SuiteRoutinesTest, EquipmentDescription) {
     struct Case {
-        int equipment;
+        Value equipment;
         Value expected;
     };
     const Case cases[] = {
-        {1, Value::text("CAMINHÃO VOLVO - ABC1D23")},
-        {2, Value::text("EMPILHADEIRA")},
-        {999, Value()},
+        {Value::integer(1), Value::text("CAMINHÃO VOLVO - ABC1D23")},
+        {Value::integer(2), Value::text("EMPILHADEIRA")},
+        {Value::integer(999), Value()},
+        {Value(), Value()},
     };
     for (const Case& row : cases) {
         EXPECT_EQ(fixture_->value("SELECT KORVA_FRO.DESCRICAO_EQUIPAMENTO(:E) FROM DUAL",
-                                  {{"E", Value::integer(row.equipment)}}),
+                                  {{"E", row.equipment}}),
                   row.expected)
-            << "equipment " << row.equipment;
+            << "equipment " << row.equipment.toText();
     }
 }
 
