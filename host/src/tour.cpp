@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,34 +57,49 @@ class Tour {
             say(QStringLiteral("  não foi possível gravar %1").arg(file));
     }
 
+    // The visible window of that name, or null.
+    static QWidget* visibleWindow(const QString& name) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == name && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
     // The visible window of that name, waiting for it.
     QWidget* waitForWindow(const QString& name) {
         const QDeadlineTimer deadline(kWindowTimeoutMs);
         while (!deadline.hasExpired()) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == name && widget->isVisible())
-                    return widget;
-            }
+            if (QWidget* window = visibleWindow(name))
+                return window;
             QThread::msleep(10);
         }
         say(QStringLiteral("  a janela %1 não apareceu").arg(name));
         return nullptr;
     }
 
-    // Clicks the button `name` of `window` and runs `inside` in the modal loop the click
-    // starts (or after it, when the click opens nothing modal).
-    bool clickAndThen(QWidget& window, const QString& name, std::function<void()> inside) {
-        auto* button = window.findChild<QAbstractButton*>(name);
+    // Clicks the button `button_name` of `window` and hands the window `opened` the click opens
+    // to `inside`: within the modal loop the click starts, or after the click for a window that
+    // is not modal. A window that does not come (a box says why) is named and skipped.
+    void clickAndThen(QWidget& window, const QString& button_name, const QString& opened,
+                      std::function<void(QWidget&)> inside) {
+        auto* button = window.findChild<QAbstractButton*>(button_name);
         if (button == nullptr || !button->isEnabled()) {
             say(QStringLiteral("  %1 não tem o botão %2 disponível")
-                    .arg(window.objectName(), name));
-            return false;
+                    .arg(window.objectName(), button_name));
+            return;
         }
-        // a timer, not a posted call: posted calls wait while a modal loop runs inside an event
-        QTimer::singleShot(10, &window, std::move(inside));
+        auto visit = std::make_shared<Visit>(opened, std::move(inside));
+        watch(window, visit);
         button->click();
-        return true;
+        visit->click_returned = true;
+        if (visit->reached || visit->given_up)
+            return;
+        if (QWidget* shown = visibleWindow(opened))
+            visit->enter(*shown);
+        else
+            say(QStringLiteral("  a janela %1 não apareceu").arg(opened));
     }
 
     // Closes a window as its close box would; what it asks on the way is answered.
@@ -93,6 +109,40 @@ class Tour {
     }
 
   private:
+    // One click's wait for the window it opens.
+    struct Visit {
+        Visit(QString window_name, std::function<void(QWidget&)> action)
+            : opened(std::move(window_name)), inside(std::move(action)) {}
+        void enter(QWidget& window) {
+            reached = true;
+            inside(window);
+        }
+        const QString opened;
+        const std::function<void(QWidget&)> inside;
+        const QDeadlineTimer deadline{kWindowTimeoutMs};
+        bool click_returned = false;
+        bool reached = false;
+        bool given_up = false;
+    };
+
+    // Looks for the visit's window now and then while the click runs. A timer, not a posted
+    // call: posted calls wait while a modal loop runs inside an event. Each look is a timer of
+    // its own, so a box shown before the window is answered and returns in between.
+    void watch(QWidget& context, const std::shared_ptr<Visit>& visit) {
+        QTimer::singleShot(10, &context, [this, &context, visit] {
+            if (visit->click_returned)
+                return;
+            if (QWidget* shown = visibleWindow(visit->opened)) {
+                visit->enter(*shown);
+            } else if (visit->deadline.hasExpired()) {
+                visit->given_up = true;
+                say(QStringLiteral("  a janela %1 não apareceu").arg(visit->opened));
+            } else {
+                watch(context, visit);
+            }
+        });
+    }
+
     // Message boxes are answered No where they offer it, else with their only button; their
     // text is shown.
     void answerMessageBoxes() {
@@ -129,39 +179,38 @@ void savePdf(Tour& tour, QWidget& preview, const QString& name) {
         say(QStringLiteral("  não foi possível gravar %1").arg(file));
 }
 
-// The editor's print: its preview and its PDF.
-void printedRequisition(Tour& tour, QWidget& editor) {
-    tour.clickAndThen(editor, QStringLiteral("B_Print"), [&tour] {
-        QWidget* preview = tour.waitForWindow(QStringLiteral("F_Visualizacao"));
-        if (preview == nullptr)
-            return;
-        const QString name = QStringLiteral("06-requisicao-impressa");
-        tour.shot(*preview, name);
-        savePdf(tour, *preview, name);
-        tour.close(*preview);
-    });
+// The editor's current item in the item editor.
+void itemEditor(Tour& tour, QWidget& editor) {
+    say(QStringLiteral("Item no editor de itens"));
+    tour.clickAndThen(editor, QStringLiteral("SpeedButton4"),
+                      QStringLiteral("F_Item_Requisicao_Novo2"), [&tour](QWidget& item) {
+                          tour.shot(item, QStringLiteral("05-item"));
+                          tour.close(item);
+                      });
 }
 
-// The requisition in its editor, one of its items in the item editor, then the print.
+// The editor's print: its preview and its PDF.
+void printedRequisition(Tour& tour, QWidget& editor) {
+    say(QStringLiteral("Requisição impressa"));
+    tour.clickAndThen(editor, QStringLiteral("B_Print"), QStringLiteral("F_Visualizacao"),
+                      [&tour](QWidget& preview) {
+                          const QString name = QStringLiteral("06-requisicao-impressa");
+                          tour.shot(preview, name);
+                          savePdf(tour, preview, name);
+                          tour.close(preview);
+                      });
+}
+
+// The list's current requisition in its editor, then its item and its print.
 void requisitionEditor(Tour& tour, QWidget& list) {
-    tour.clickAndThen(list, QStringLiteral("B_Altera"), [&tour] {
-        QWidget* editor = tour.waitForWindow(QStringLiteral("F_Requisicao_Novo_Detalhe"));
-        if (editor == nullptr)
-            return;
-        say(QStringLiteral("Requisição no editor"));
-        tour.shot(*editor, QStringLiteral("04-requisicao"));
-        say(QStringLiteral("Item no editor de itens"));
-        tour.clickAndThen(*editor, QStringLiteral("SpeedButton4"), [&tour] {
-            QWidget* item = tour.waitForWindow(QStringLiteral("F_Item_Requisicao_Novo2"));
-            if (item == nullptr)
-                return;
-            tour.shot(*item, QStringLiteral("05-item"));
-            tour.close(*item);
-        });
-        say(QStringLiteral("Requisição impressa"));
-        printedRequisition(tour, *editor);
-        tour.close(*editor);
-    });
+    say(QStringLiteral("Requisição no editor"));
+    tour.clickAndThen(list, QStringLiteral("B_Altera"), QStringLiteral("F_Requisicao_Novo_Detalhe"),
+                      [&tour](QWidget& editor) {
+                          tour.shot(editor, QStringLiteral("04-requisicao"));
+                          itemEditor(tour, editor);
+                          printedRequisition(tour, editor);
+                          tour.close(editor);
+                      });
 }
 
 }  // namespace
