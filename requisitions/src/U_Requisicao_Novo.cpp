@@ -241,6 +241,7 @@ void TF_Requisicao_Novo::buildFilterPanel() {
     DataFinalEd->setObjectName(QStringLiteral("DataFinalEd"));
     for (controls::DateEdit* edit : {DataInicialEd, DataFinalEd}) edit->setFixedWidth(100);
     auto* period = new QHBoxLayout;
+    period->setSpacing(6);  // the grid's mixed spacing leaves a nested row next to none
     period->addWidget(DataInicialEd);
     period->addWidget(new QLabel(QStringLiteral("a"), panel));
     period->addWidget(DataFinalEd);
