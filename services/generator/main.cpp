@@ -35,7 +35,8 @@ int run(const std::vector<std::string>& arguments) {
         writeFile(arguments[3], header.str());
         writeFile(arguments[4], source.str());
         std::ostringstream depfile;
-        depfile << arguments[4] << ":";
+        // ninja reads a depfile as the edge's first output's: the header's
+        depfile << arguments[3] << ":";
         for (const auto& file : description.files) {
             depfile << " " << std::filesystem::absolute(file).string();
         }
