@@ -4,6 +4,7 @@
 #include "korva/requisitions/U_Requisicao_Novo.h"
 
 #include <cmath>
+#include <set>
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -111,6 +112,12 @@ TEST_F(RequisitionList, StatusBoxesChooseTheBranchesAndEachRowIsListedOnce) {
             << "case " << row;
     }
     ASSERT_NE(periodCount(expired), "0") << "the demo holds expired requisitions";
+    // Every box checked: an attended, cancelled requisition reads "Cancelada" whole.
+    ASSERT_NE(periodCount("r.atendida = 1 and " + cancelled), "0");
+    std::set<std::string> status_texts;
+    for (list->Q_Requisicao.first(); !list->Q_Requisicao.eof(); list->Q_Requisicao.next())
+        status_texts.insert(list->Q_Requisicao.fieldByName("ATENDIDA").asString());
+    EXPECT_EQ(status_texts, (std::set<std::string>{"Cancelada", "Não", "Sim"}));
     EXPECT_TRUE(reported.empty()) << reported.front();
 }
 

@@ -44,6 +44,51 @@ TEST_F(QueryTest, FieldClassesFollowTheColumnTypes) {
     EXPECT_THROW(query.fieldByName("NAO_EXISTE"), DatasetError);
 }
 
+// A value chosen among branches (a set operation's rows, DECODE, CASE, NVL) comes back whole:
+// its string field is as wide as the widest branch, or unlimited when a branch's width is not
+// known, never the width of the first branch.
+TEST_F(QueryTest, ChosenTextIsAsWideAsItsWidestBranch) {
+    struct Case {
+        const char* sql;
+        int size;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"select 'Sim' t from item where codigo = 1 union all "
+         "select nome from item where codigo = 3",
+         40,
+         {"Sim", "Arruela"}},
+        {"select 'Sim' t from item where codigo = 1 union "
+         "select null from item where codigo = 2 union "
+         "select 'Cancelada' from item where codigo = 3 order by 1",
+         9,
+         {"Cancelada", "Sim", ""}},
+        {"select 'Sim' t from item where codigo = 1 union all "
+         "select nome || ' M8' from item where codigo = 1",
+         0,
+         {"Sim", "Parafuso M8"}},
+        {"select decode(codigo, 1, 'Sim', 2, null, 'Cancelada') t from item order by codigo",
+         9,
+         {"Sim", "", "Cancelada"}},
+        {"select case when codigo = 3 then nome else 'Não' end t from item order by codigo",
+         40,
+         {"Não", "Não", "Arruela"}},
+        {"select nvl(:texto, 'x') t from item where codigo = 1", 0, {"Parafuso sextavado"}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.sql);
+        query.close();
+        query.setSql({item.sql});
+        if (query.params().count() > 0)
+            query.paramByName("TEXTO").setAsString("Parafuso sextavado");
+        query.open();
+        EXPECT_EQ(query.fieldByName("T").size(), item.size);
+        std::vector<std::string> values;
+        for (; !query.eof(); query.next()) values.push_back(query.fieldByName("T").asString());
+        EXPECT_EQ(values, item.values);
+    }
+}
+
 TEST_F(QueryTest, ParameterUsedSeveralTimesTakesOneValue) {
     query.setSql({"select codigo from item", "where codigo = :cod or (:COD = 0 and codigo > :Cod)",
                   "order by codigo"});

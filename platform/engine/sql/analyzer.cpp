@@ -104,6 +104,19 @@ bool Analyzer::Impl::isNullLiteral(const Expr& expr) {
              expr.as<LiteralExpr>().text.empty()));
 }
 
+auto Analyzer::Impl::eitherBranch(const Typed& chosen, const Typed& branch) -> Typed {
+    if (branch.null)
+        return chosen;
+    if (chosen.null)
+        return branch;
+    Typed result{chosen.type != DataType::Unknown ? chosen.type : branch.type, 0};
+    if (chosen.type == DataType::Text && branch.type == DataType::Text && chosen.length > 0 &&
+        branch.length > 0) {
+        result.length = std::max(chosen.length, branch.length);
+    }
+    return result;
+}
+
 const LiteralExpr* Analyzer::Impl::stringLiteral(const std::vector<ExprPtr>& args,
                                                  std::size_t index) {
     if (index >= args.size() || args[index]->kind != ExprKind::Literal)
@@ -190,9 +203,15 @@ std::vector<ResultColumn> Analyzer::Impl::term(const QueryTerm& t) {
     if (left.size() != right.size()) {
         throw EngineError(1789, "query block has incorrect number of result columns");
     }
+    // A column of only NULLs (neither typed nor a bind variable) leaves the other branch's type.
+    auto branch = [](const ResultColumn& column) {
+        return Typed{column.type, column.length,
+                     column.type == DataType::Unknown && column.parameter.empty()};
+    };
     for (std::size_t index = 0; index < left.size(); ++index) {
-        if (left[index].type == DataType::Unknown)
-            left[index].type = right[index].type;
+        const Typed chosen = eitherBranch(branch(left[index]), branch(right[index]));
+        left[index].type = chosen.type;
+        left[index].length = chosen.length;
     }
     return left;
 }

@@ -124,10 +124,14 @@ auto Analyzer::Impl::expr(const Expr& e) -> Typed {
         case ExprKind::Literal: {
             const auto& literal = e.as<LiteralExpr>();
             if (isNullLiteral(e))
-                return {};
+                return {.null = true};
             if (literal.literal == LiteralKind::Number)
                 return {DataType::Number, 0};
-            return {DataType::Text, static_cast<int>(literal.text.size())};
+            // Widths count characters: UTF-8 continuation bytes are not counted.
+            const auto characters = std::count_if(
+                literal.text.begin(), literal.text.end(),
+                [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+            return {DataType::Text, static_cast<int>(characters)};
         }
         case ExprKind::Parameter:
             parameters_.push_back(&e.as<ParameterExpr>());
@@ -191,19 +195,15 @@ auto Analyzer::Impl::expr(const Expr& e) -> Typed {
             Typed operand;
             if (c.operand)
                 operand = expr(*c.operand);
-            Typed result;
-            auto take = [&result](const Typed& typed) {
-                if (result.type == DataType::Unknown)
-                    result = typed;
-            };
+            Typed result{.null = true};  // no branch yet
             for (const auto& when : c.whens) {
                 const Typed condition = expr(*when.condition);
                 if (c.operand)
                     compare(*c.operand, operand.type, *when.condition, condition.type);
-                take(expr(*when.result));
+                result = eitherBranch(result, expr(*when.result));
             }
             if (c.else_result)
-                take(expr(*c.else_result));
+                result = eitherBranch(result, expr(*c.else_result));
             return result;
         }
         case ExprKind::Cast:
@@ -390,12 +390,12 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
 
     FunctionCall call{spec->builtin, std::string(spec->name)};
     Typed result{spec->type, 0};
-    auto firstKnown = [&](std::size_t from, std::size_t step) {
-        for (std::size_t index = from; index < args.size(); index += step) {
-            if (args[index].type != DataType::Unknown)
-                return args[index];
-        }
-        return Typed{};
+    // The value chosen among the arguments from `from` on, every `step`th.
+    auto chosenAmong = [&](std::size_t from, std::size_t step) {
+        Typed chosen{.null = true};
+        for (std::size_t index = from; index < args.size(); index += step)
+            chosen = eitherBranch(chosen, args[index]);
+        return chosen;
     };
     switch (spec->rule) {
         case ResultRule::Fixed:
@@ -404,7 +404,7 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
             result = args[0];
             break;
         case ResultRule::FirstNonNull:
-            result = firstKnown(0, 1);
+            result = chosenAmong(0, 1);
             break;
         case ResultRule::Special:
             switch (spec->builtin) {
@@ -438,11 +438,11 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
                     break;
                 }
                 case Builtin::Nvl:
-                    result = args[0].type != DataType::Unknown ? args[0] : args[1];
+                    result = chosenAmong(0, 1);
                     convertToType(*f.args[1], args[1].type, result.type);
                     break;
                 case Builtin::Nvl2:
-                    result = firstKnown(1, 1);
+                    result = chosenAmong(1, 1);
                     break;
                 case Builtin::Nullif: {
                     const auto& first = *f.args[0];
@@ -460,14 +460,14 @@ auto Analyzer::Impl::function(const FunctionExpr& f) -> Typed {
                     break;
                 }
                 case Builtin::Decode: {
-                    // Searches compare as x = s (NULL matching NULL); results take the first one's
-                    // type.
+                    // Searches compare as x = s (NULL matching NULL); the results (and the
+                    // default) are the branches of the chosen value.
                     for (std::size_t index = 1; index + 1 < args.size(); index += 2) {
                         compare(*f.args[0], args[0].type, *f.args[index], args[index].type);
                     }
-                    result = firstKnown(2, 2);
-                    if (result.type == DataType::Unknown && args.size() % 2 == 0)
-                        result = args.back();
+                    result = chosenAmong(2, 2);
+                    if (args.size() % 2 == 0)
+                        result = eitherBranch(result, args.back());
                     for (std::size_t index = 2; index < args.size(); index += 2) {
                         convertToType(*f.args[index], args[index].type, result.type);
                     }

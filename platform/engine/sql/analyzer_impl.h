@@ -15,7 +15,12 @@ class Analyzer::Impl {
     struct Typed {
         DataType type = DataType::Unknown;
         int length = 0;
+        bool null = false;  // the NULL literal, which gives a chosen value no type or width
     };
+    // A value chosen among branches (CASE, DECODE, NVL, COALESCE, a set operation's columns)
+    // takes the first known type; a text is as wide as its widest branch, and unbounded when a
+    // branch's width is not known (an expression, a bind variable, a number).
+    static Typed eitherBranch(const Typed& chosen, const Typed& branch);
 
     // "R"."FOO", as Oracle names an unknown identifier.
     static std::string quotedName(const QualifiedName& name);
