@@ -1,11 +1,20 @@
 // korva: the suite's host program for the requisition module. Passwords never come from the
 // command line: KORVA_USER_PASSWORD or the login window.
+#include <cstdio>
+
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include "korva/host/host_app.h"
 
 int main(int argc, char** argv) {
+    // Without a display Qt's usual platform aborts the program: the help and the tour need no
+    // screen, and the windows are refused below with the reason.
+    const bool no_display = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (no_display)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korva"));
     QApplication::setApplicationName(QStringLiteral("korva"));
@@ -19,10 +28,17 @@ int main(int argc, char** argv) {
                                 QStringLiteral("ARQUIVO"));
     const QCommandLineOption tour(
         QStringLiteral("tour"),
-        QStringLiteral("Percorre as janelas e grava uma imagem de cada na PASTA."),
+        QStringLiteral("Percorre as janelas e grava na PASTA uma imagem de cada e a "
+                       "requisição impressa em PDF."),
         QStringLiteral("PASTA"));
     parser.addOption(db);
     parser.addOption(tour);
     parser.process(application);
+    if (no_display && !parser.isSet(tour)) {
+        std::fprintf(stderr,
+                     "korva: não há tela (DISPLAY e WAYLAND_DISPLAY estão vazios); "
+                     "--tour PASTA percorre as janelas fora da tela.\n");
+        return 1;
+    }
     return korva::host::runHost({parser.value(db), parser.value(tour)});
 }

@@ -1,7 +1,7 @@
 // The host's tour, for a machine without a display: it logs in, opens the requisition list, a
 // requisition in its editor, an item in the item editor and the printed requisition, and saves
-// a screenshot of each into a folder. A window the module does not
-// offer is named on standard output and skipped.
+// a screenshot of each, and the printed requisition's PDF, into a folder. A window the module
+// does not offer is named on standard output and skipped.
 #pragma once
 
 #include <memory>
