@@ -27,6 +27,7 @@
 #include "korva/library/global_routines.h"
 #include "korva/requisitions/U_Consulta_Estoque.h"
 #include "korva/requisitions/U_Imprime_Requisicao.h"
+#include "korva/requisitions/U_Item_Requisicao_Novo2.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "korva/requisitions/external_workflow.h"
 #include "temporary_query.h"
@@ -899,11 +900,36 @@ void TF_Requisicao_Novo_Detalhe::btnBemClick() {
 
 // ---- items
 
-// Not yet wired: the new-item defaults and the item checks come with the item checks unit
-// (item_checks.h), which calls in from here.
-void TF_Requisicao_Novo_Detalhe::Q_Item_RequisicaoAfterInsert(dataset::Query&) {}
+ItemContext TF_Requisicao_Novo_Detalhe::itemContext(ItemEditorState& item_editor) {
+    return {Q_Item_Requisicao,
+            header(),
+            list_.empresaSelecionada().toDouble(),
+            list_.permiteAlterarRequisicao(),
+            PnlAlmoxaridadoDestino->isVisibleTo(this),
+            Q_Requisicao_atualiza,
+            item_editor};
+}
 
-void TF_Requisicao_Novo_Detalhe::Q_Item_RequisicaoBeforePost(dataset::Query&) {}
+// The item editor is open for every add and change; an item approved from the grid is posted
+// through one made for the post and never shown.
+template <class Rule>
+void TF_Requisicao_Novo_Detalhe::withItemEditor(Rule rule) {
+    if (F_Item_Requisicao_Novo2 != nullptr) {
+        rule(itemContext(*F_Item_Requisicao_Novo2));
+        return;
+    }
+    TF_Item_Requisicao_Novo2 unseen(*this);
+    unseen.readState();
+    rule(itemContext(unseen));
+}
+
+void TF_Requisicao_Novo_Detalhe::Q_Item_RequisicaoAfterInsert(dataset::Query&) {
+    withItemEditor([](const ItemContext& context) { fillNewItem(context); });
+}
+
+void TF_Requisicao_Novo_Detalhe::Q_Item_RequisicaoBeforePost(dataset::Query&) {
+    withItemEditor([](const ItemContext& context) { checkItemBeforePost(context); });
+}
 
 void TF_Requisicao_Novo_Detalhe::SpeedButton3Click() {
     if (!SpeedButton3->isEnabled()) {
@@ -917,7 +943,12 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton3Click() {
         Grava();
         Altera();
     }
-    controls::dialogs().information(QStringLiteral("Janela ainda não disponível."));
+    {
+        TF_Item_Requisicao_Novo2 item_editor(*this);
+        item_editor.setouAlmoxarifado = false;
+        item_editor.codigoAlmoxarifado = Value();
+        item_editor.NovoRegistro(Q_Item_Requisicao);
+    }
     DBGrid1->setEnabled(true);
     for (QToolButton* button : {SpeedButton4, SpeedButton5, b_estoque}) button->setEnabled(true);
 }
@@ -960,7 +991,10 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton4Click() {
             "produto !"));
         return;
     }
-    controls::dialogs().information(QStringLiteral("Janela ainda não disponível."));
+    TF_Item_Requisicao_Novo2 item_editor(*this);
+    item_editor.setouAlmoxarifado = false;
+    item_editor.codigoAlmoxarifado = Value();
+    item_editor.AlteraRegistro(Q_Item_Requisicao);
 }
 
 // Removes the current item and writes its delete at once.

@@ -12,8 +12,10 @@
 #include "korva/controls/data_edit.h"
 #include "korva/controls/data_label.h"
 #include "korva/controls/grid_view.h"
+#include "korva/controls/scripted_dialog_service.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "requisition_windows.h"
+#include "stock_fixture.h"
 #include "window_driver.h"
 
 namespace korva::requisitions {
@@ -82,6 +84,7 @@ TEST_F(RequisitionEditor, EachItemComesBackOnceWithItsCommitmentsAccountOrNone) 
 }
 
 TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWithItsLastItem) {
+    testing::setAvailableStock(10001, 101, 10);  // the item's post checks the stock
     const std::string before = value("select max(numero_requisicao) from korva_mat.requisicao");
     std::string numero;
 
@@ -93,6 +96,11 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
         EXPECT_FALSE(editor.b_estoque->isEnabled());
         editor.DBEdit1->setFocus();
         QTest::keyClicks(editor.DBEdit1, "Pedido de teste");
+        // "A&diciona" opens the item editor; this test writes its item through the query.
+        answerNextModal([this](QWidget& item_editor) {
+            dialogs.queueAnswer(controls::Answer::No);  // the new item's defaults are dropped
+            dynamic_cast<framework::TF_DetailGrid2&>(item_editor).B_Sair()->click();
+        });
         editor.SpeedButton3->click();
         numero = list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").asString();
         EXPECT_EQ(value("select observacoes || '/' || solicitante || '/' || codigo_empresa from "
@@ -111,6 +119,8 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
             .setValue(list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").value());
         items.fieldByName("CODIGO_ALMOXARIFADO").setAsFloat(101);
         items.fieldByName("QUANTIDADE_DIGITADA").setAsFloat(2);
+        items.fieldByName("CODIGO_UNIDADE_DIGITADA").setAsString("PC");
+        items.fieldByName("CODIGO_EMPENHO").setAsFloat(31101);
         items.fieldByName("QUANTIDADE_REQUISITADA").setAsFloat(2);
         items.fieldByName("QUANTIDADE_APROVADA").setAsFloat(0);
         items.post();
@@ -125,7 +135,9 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
     EXPECT_EQ(
         value("select count(*) from korva_mat.item_requisicao where numero_requisicao = " + numero),
         "1");
-    EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral("Janela ainda não disponível.")});
+    EXPECT_EQ(messages(),
+              std::vector<QString>{QStringLiteral("Dados alterados. Deseja gravar o registro?")})
+        << "only the item editor's question on leaving its new item";
 
     // Reopened: the item is listed; deleting it and leaving removes the requisition.
     list.localiza();

@@ -8,6 +8,7 @@
 #include "korva/dataset/query.h"
 #include "korva/dataset/update_sql.h"
 #include "korva/framework/C_DetailGrid2.h"
+#include "korva/requisitions/item_checks.h"
 
 class QFrame;
 class QLabel;
@@ -124,6 +125,9 @@ class TF_Requisicao_Novo_Detalhe : public framework::TF_DetailGrid2 {
     bool canClose() override;
 
   private:
+    ItemContext itemContext(ItemEditorState& item_editor);
+    template <class Rule>
+    void withItemEditor(Rule rule);
     void buildHeader();
     void buildItems();
     dataset::Query& header() const;
