@@ -256,12 +256,15 @@ TEST_F(RequisitionEditor, HeaderCodesAreCheckedWhenLeftAndTheMovementTypeChooses
 }
 
 TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsItsQuota) {
+    // The approval posts the item through every item check: the approved item is one that
+    // passes them (material 10001 with stock in store 101 and its group's commitment).
+    const std::string free_material = "10001";
     const std::string numero = ownOpenRequisition(
-        "and r.autorizante is null and exists (select 1 from korva_mat.item_requisicao i, "
-        "korva_mat.material m, korva_mat.familia f where i.numero_requisicao = r.numero_requisicao "
-        "and m.codigo_material = i.codigo_material and f.codigo_familia = m.codigo_familia and "
-        "nvl(f.controla_cota_consumo,0) = 0)");
+        "and r.autorizante is null and not exists (select 1 from korva_mat.item_requisicao i "
+        "where i.numero_requisicao = r.numero_requisicao and i.codigo_material = " +
+        free_material + ")");
     ASSERT_NE(numero, "");
+    testing::setAvailableStock(10001, 101, 10);
     // A material of a quota family for which DEMO's cost object has no quota.
     const std::string without_quota = value(
         "select min(m.codigo_material) from korva_mat.material m, korva_mat.familia f where "
@@ -269,17 +272,16 @@ TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsI
         "mod(m.codigo_material, 10) = 9");
     const std::string cost_object =
         value("select codigo_objeto_custo from korva_rh.funcionario where username = 'DEMO'");
-    run("insert into korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
-        "codigo_material, codigo_almoxarifado, quantidade_digitada, quantidade_requisitada, "
-        "quantidade_aprovada, codigo_objeto_custo) select ano_requisicao, numero_requisicao, " +
-        without_quota + ", 101, 1, 1, 0, " + cost_object +
-        " from korva_mat.requisicao where numero_requisicao = " + numero);
-    const std::string free_material = value(
-        "select min(i.codigo_material) from korva_mat.item_requisicao i, korva_mat.material "
-        "m, korva_mat.familia f where i.numero_requisicao = " +
-        numero +
-        " and m.codigo_material = i.codigo_material and f.codigo_familia = "
-        "m.codigo_familia and nvl(f.controla_cota_consumo,0) = 0");
+    run("delete from korva_mat.item_requisicao where numero_requisicao = " + numero +
+        " and codigo_material = " + without_quota);
+    for (const auto& [material, commitment] : {std::pair{without_quota, std::string("null")},
+                                               std::pair{free_material, std::string("31101")}})
+        run("insert into korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
+            "codigo_material, codigo_almoxarifado, quantidade_digitada, "
+            "codigo_unidade_digitada, quantidade_requisitada, quantidade_aprovada, "
+            "codigo_objeto_custo, codigo_empenho) select ano_requisicao, numero_requisicao, " +
+            material + ", 101, 2, 'PC', 2, 0, " + cost_object + ", " + commitment +
+            " from korva_mat.requisicao where numero_requisicao = " + numero);
     select(numero);
     answerNextModal([&](QWidget& window) {
         auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,3 +79,8 @@ class RequisitionWindows : public ::testing::Test {
 };
 
 }  // namespace korva::requisitions::testing
+
+// Message texts readable in a failed expectation.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
