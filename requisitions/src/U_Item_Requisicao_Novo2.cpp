@@ -259,6 +259,7 @@ void TF_Item_Requisicao_Novo2::build() {
     b_unidade->setObjectName(QStringLiteral("b_unidade"));
     b_unidade->setText(QStringLiteral("..."));
     auto* quantity = new QHBoxLayout;
+    quantity->setSpacing(6);  // as the principal quantity's row: the grid's own leaves none
     quantity->addWidget(DBEdit2);
     quantity->addSpacing(8);
     quantity->addWidget(detail::label(*Panel4, QStringLiteral("Unid.")));
