@@ -284,7 +284,7 @@ TEST_F(HostTest, TheTourLeavesAnImageOfEachWindowAndThePrintedRequisitionAsPdf) 
 
     EXPECT_EQ(runTour(main_window, folder), 0);
     for (const char* image :
-         {"02-principal", "03-requisicoes", "04-requisicao", "06-requisicao-impressa"}) {
+         {"02-principal", "03-requisicoes", "04-requisicao", "05-item", "06-requisicao-impressa"}) {
         const QFileInfo file(folder + QLatin1Char('/') + QLatin1String(image) +
                              QStringLiteral(".png"));
         EXPECT_TRUE(file.exists() && file.size() > 0) << image;
