@@ -2,17 +2,24 @@
 // by keys: the material check fills name, store, unit and the group's commitment, the panels
 // show stock and quota; a quantity above the available stock is refused at the save with the
 // typed values kept and nothing written; the corrected item is saved and found in the database.
+// A new item of a material bought through purchasing that asks for more than the store holds
+// offers a purchase request for the shortfall: refused, or raised and found in the purchase
+// request list with its accounts; either way the item is not saved.
 #include "korva/requisitions/U_Item_Requisicao_Novo2.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 #include <QToolButton>
 
+#include "demo_materials.h"
 #include "korva/controls/data_edit.h"
 #include "korva/controls/data_label.h"
+#include "korva/requisitions/U_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "korva/requisitions/U_Requisicao_Novo_Detalhe.h"
+#include "korva/requisitions/U_Solicitacao_Compra_Usuario.h"
 #include "requisition_windows.h"
 #include "stock_fixture.h"
 #include "window_driver.h"
@@ -118,6 +125,141 @@ TEST_F(ItemEditor, ARefusedItemKeepsItsValuesAndTheCorrectedOneIsSaved) {
         value("select autorizante from korva_mat.requisicao where numero_requisicao = " + numero),
         "DEMO")
         << "DEMO approves the material's group";
+}
+
+TEST_F(ItemEditor, AShortfallOfAPurchasedMaterialBecomesAPurchaseRequestFoundInTheList) {
+    // Bought through purchasing, issued from store 101, its group's commitment filled in, and
+    // a purchase request DEMO may save.
+    const std::string material = value(
+        "select min(m.codigo_material) from korva_mat.material m where m.forma_compra = 'PC' "
+        "and nvl(m.aplicacao_direta, 0) = 0 and m.codigo_almoxarifado = 101 and exists "
+        "(select 1 from korva_mat.grupo_usuario r where r.codigo_familia = m.codigo_familia and "
+        "r.codigo_grupo = m.codigo_grupo and r.usuario = 'DEMO' and r.requisitar = 1) and exists "
+        "(select 1 from korva_mat.grupo g, korva_ger.empenho e where g.codigo_familia = "
+        "m.codigo_familia and g.codigo_grupo = m.codigo_grupo and e.codigo_empenho = "
+        "g.codigo_empenho and e.ativo = 1) and " +
+        demo::kPurchasable + " and" + demo::kNeverBlocked + " and" + demo::stockedIn(101, true));
+    ASSERT_NE(material, "<none>");
+    testing::setAvailableStock(std::stod(material), 101, 3);
+    const std::string in_store = value("select korva_mat.estoque_atual_almoxarifado(" + material +
+                                       ", 101, trunc(sysdate)) "
+                                       "from dual");
+    const std::string unit = value(
+        "select codigo_unidade_medida from korva_mat.material where codigo_material = " + material);
+    const std::string shortfall = "7";
+    const QString asked = QString::number(std::stod(in_store) + 7);
+    // Whole units with the thousands grouped, as the question shows them.
+    const QString question =
+        QStringLiteral(
+            "A quantidade disponível em estoque é %1. Deseja solicitar a compra de "
+            "%2 %3 deste material ?")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                     .toString(static_cast<qlonglong>(std::stod(in_store))),
+                 QString::fromStdString(shortfall), QString::fromStdString(unit));
+    const std::string last_request =
+        value("select nvl(max(numero_solicitacao), 0) from korva_mat.solicitacao_compra");
+
+    std::string numero;
+    std::vector<std::string> items_after;  // items written after each answer
+    std::vector<bool> still_inserting;
+    std::string offered_quantity;
+    answerNextModal([&](QWidget& window) {
+        auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
+        editor.DBEdit1->setFocus();
+        QTest::keyClicks(editor.DBEdit1, "Falta de estoque");
+        answerNextModal([&](QWidget& modal) {
+            auto& items = dynamic_cast<TF_Item_Requisicao_Novo2&>(modal);
+            typeAndLeave(items.DBEdit1, QString::fromStdString(material));
+            typeAndLeave(items.DBEdit2, asked);
+            const auto itemsWritten = [&] {
+                return value(
+                    "select count(*) from korva_mat.item_requisicao where numero_requisicao = " +
+                    list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").asString());
+            };
+            // No: nothing is raised and the item waits in the editor.
+            dialogs.queueAnswer(controls::Answer::No);
+            items.B_Grava()->click();
+            items_after.push_back(itemsWritten());
+            still_inserting.push_back(items.isVisible() && editor.Q_Item_Requisicao.state() ==
+                                                               dataset::DataSetState::Insert);
+            // Yes: the purchase request editor opens on the shortfall; the store is typed, the
+            // pending requests' question answered and the request saved.
+            answerNextModal([&](QWidget& request_window) {
+                auto& request =
+                    dynamic_cast<TF_Detalhe_Solicitacao_Compra_Usuario&>(request_window);
+                offered_quantity = request.MainTable->fieldByName("QUANTIDADE").asString();
+                request.DBEdit13->setFocus();
+                request.DBEdit13->selectAll();
+                QTest::keyClicks(request.DBEdit13, "101");
+                QTest::keyClick(request.DBEdit13, Qt::Key_Tab);
+                for (const QLabel* pending :
+                     {request.stSolicitacoesPendentes, request.stOrdensPendentes})
+                    if (pending->text() != QLatin1String("0,00")) {
+                        dialogs.queueAnswer(controls::Answer::Yes);
+                        break;
+                    }
+                request.B_Grava()->click();
+            });
+            dialogs.queueAnswer(controls::Answer::Yes);
+            items.B_Grava()->click();
+            items_after.push_back(itemsWritten());
+            still_inserting.push_back(items.isVisible() && editor.Q_Item_Requisicao.state() ==
+                                                               dataset::DataSetState::Insert);
+            dialogs.queueAnswer(controls::Answer::No);  // "Dados alterados. Deseja gravar...?"
+            items.B_Sair()->click();
+        });
+        editor.SpeedButton3->click();
+        numero = list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").asString();
+        editor.B_Sair()->click();
+    });
+    list.B_Novo()->click();
+
+    EXPECT_TRUE(reported.empty()) << reported.front();
+    EXPECT_EQ(items_after, (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(still_inserting, (std::vector<bool>{true, true})) << "the item window stays open";
+    EXPECT_EQ(offered_quantity, shortfall);
+    const std::vector<QString> shown = messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), question), 2)
+        << "asked at each save: " << ::testing::PrintToString(shown);
+
+    // The raised request, the only one since, in the database and in the purchase request list.
+    const std::string key =
+        " from korva_mat.solicitacao_compra where numero_solicitacao > " + last_request;
+    ASSERT_EQ(value("select count(*)" + key), "1") << "a request only for the answer Yes";
+    const std::string request_number = value("select numero_solicitacao" + key);
+    EXPECT_EQ(value("select codigo_material || '/' || quantidade || '/' || codigo_almoxarifado "
+                    "|| '/' || tipo" +
+                    key),
+              material + "/" + shortfall + "/101/1");
+    EXPECT_EQ(value("select codigo_funcionario" + key),
+              value("select codigo_funcionario from korva_rh.funcionario where username = "
+                    "'DEMO'"))
+        << "the requester is DEMO's employee record";
+    const std::string group_account = value(
+        "select g.conta_contabil from korva_mat.grupo g, korva_mat.material m where "
+        "g.codigo_familia = m.codigo_familia and g.codigo_grupo = m.codigo_grupo and "
+        "m.codigo_material = " +
+        material);
+    const std::string store_cost_object = value(
+        "select codigo_objeto_custo from korva_mat.almoxarifado where codigo_almoxarifado = 101");
+    EXPECT_EQ(value("select codigo_empenho || '/' || codigo_objeto_custo_orcamento" + key),
+              group_account + "/" + store_cost_object)
+        << "a stock request: the group's stock account and the store's cost object";
+    EXPECT_EQ(
+        value("select count(*) from korva_mat.requisicao where numero_requisicao = " + numero), "0")
+        << "the requisition left without items is gone";
+
+    TF_Solicitacao_Compra_Usuario purchases;
+    ASSERT_TRUE(framework::testing::activate(purchases));
+    dataset::Query& listed = purchases.MainTable;
+    ASSERT_TRUE(listed.locate("NUMERO_SOLICITACAO", engine::Value::real(std::stod(request_number))))
+        << "the request is listed";
+    EXPECT_EQ(listed.fieldByName("CODIGO_MATERIAL").asString(), material);
+    EXPECT_EQ(listed.fieldByName("QUANTIDADE").asString(), shortfall);
+    EXPECT_EQ(listed.fieldByName("CODIGO_EMPENHO").asString(), group_account);
+    EXPECT_FALSE(listed.fieldByName("DESCRICAO_EMPENHO").asString().empty());
+    EXPECT_EQ(listed.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO").asString(), store_cost_object);
+    purchases.close();
 }
 
 }  // namespace

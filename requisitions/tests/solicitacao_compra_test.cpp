@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "demo_materials.h"
 #include "demo_session.h"
 #include "demo_statements.h"
 #include "korva/controls/data_date_edit.h"
@@ -38,36 +39,14 @@
 namespace korva::requisitions {
 namespace {
 
+using demo::kLatestBlocks;
+using demo::kNeverBlocked;
+using demo::kPurchasable;
 using demo::run;
+using demo::stockedIn;
 
 using controls::DialogKind;
 using framework::testing::answerNextModal;
-
-// Materials DEMO may ask purchasing for: an active group with the right, a released
-// identification, a default purchase unit, never blocked.
-const std::string kPurchasable =
-    "EXISTS (SELECT 1 FROM KORVA_MAT.GRUPO_USUARIO U, KORVA_MAT.GRUPO G"
-    " WHERE U.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND U.CODIGO_GRUPO = M.CODIGO_GRUPO"
-    " AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"
-    " AND G.ATIVO = 1 AND U.USUARIO = 'DEMO' AND U.SOLICITA_COMPRA = 1)"
-    " AND M.DATA_VISTO IS NOT NULL AND M.TIPO_MATERIAL = 'M'"
-    " AND EXISTS (SELECT 1 FROM KORVA_MAT.CONVERSAO_UNIDADE C"
-    " WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_DEFAULT = 1)";
-const std::string kNeverBlocked =
-    " M.SITUACAO = 'A' AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H"
-    " WHERE H.CODIGO_MATERIAL = M.CODIGO_MATERIAL)";
-const std::string kLatestBlocks =
-    " EXISTS (SELECT 1 FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL H WHERE H.CODIGO_MATERIAL ="
-    " M.CODIGO_MATERIAL AND H.TIPO = 'B' AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT"
-    " MAX(X.ID_HISTORICO_BLOQUEIO_MATERIAL) FROM KORVA_MAT.HISTORICO_BLOQUEIO_MATERIAL X"
-    " WHERE X.CODIGO_MATERIAL = M.CODIGO_MATERIAL))";
-
-std::string stockedIn(int store, bool stocked) {
-    return std::string(stocked ? " EXISTS" : " NOT EXISTS") +
-           " (SELECT 1 FROM KORVA_MAT.ESTOQUE E WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL"
-           " AND E.CODIGO_ALMOXARIFADO = " +
-           std::to_string(store) + (stocked ? " AND E.ATIVO = 1)" : ")");
-}
 
 engine::Value firstValue(const std::string& sql) {
     dataset::Query query("Data_Base");
