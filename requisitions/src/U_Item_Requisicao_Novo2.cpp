@@ -395,9 +395,8 @@ void TF_Item_Requisicao_Novo2::focusAsset() {
     edtBem->setFocus();
 }
 
-std::string TF_Item_Requisicao_Novo2::ValidaAlmoxarifado(double codigo_almoxarifado,
-                                                         double codigo_empresa,
-                                                         double codigo_material) {
+StoreCheck TF_Item_Requisicao_Novo2::checkStore(double codigo_almoxarifado, double codigo_empresa,
+                                                double codigo_material) {
     const auto store = openQuery({"SELECT /*PRG# 1707*/ A.Nome, A.Codigo_Almoxarifado, E.ativo ",
                                   "  FROM KORVA_MAT.v_Almoxarifado A, korva_mat.estoque E",
                                   "WHERE codigo_empresa = :codigo_empresa ",
@@ -407,21 +406,27 @@ std::string TF_Item_Requisicao_Novo2::ValidaAlmoxarifado(double codigo_almoxarif
                                  {{"codigo_empresa", number(codigo_empresa)},
                                   {"codigo_material", number(codigo_material)},
                                   {"codigo_almoxarifado", number(codigo_almoxarifado)}});
-    if (store->isEmpty()) {
-        controls::dialogs().error(QString::fromStdString(
-            "ATENÇÃO: O almoxarifado " + code(codigo_almoxarifado) + " não pertence a empresa " +
-            code(codigo_empresa) + ", ou não pertence ao material " + code(codigo_material) +
-            "! Por favor, verifique! "));
-        return {};
-    }
-    if (store->fieldByName("ativo").asFloat() == 0) {
-        controls::dialogs().error(
-            QString::fromStdString("Operação não permitida! Almoxarifado " +
-                                   code(codigo_almoxarifado) + " desativado para o Material " +
-                                   code(codigo_material) + "! Verifique o cadastro de Materiais!"));
-        return {};
-    }
-    return store->fieldByName("Nome").asString();
+    if (store->isEmpty())
+        return {{},
+                "ATENÇÃO: O almoxarifado " + code(codigo_almoxarifado) +
+                    " não pertence a empresa " + code(codigo_empresa) +
+                    ", ou não pertence ao material " + code(codigo_material) +
+                    "! Por favor, verifique! "};
+    if (store->fieldByName("ativo").asFloat() == 0)
+        return {{},
+                "Operação não permitida! Almoxarifado " + code(codigo_almoxarifado) +
+                    " desativado para o Material " + code(codigo_material) +
+                    "! Verifique o cadastro de Materiais!"};
+    return {store->fieldByName("Nome").asString(), {}};
+}
+
+std::string TF_Item_Requisicao_Novo2::ValidaAlmoxarifado(double codigo_almoxarifado,
+                                                         double codigo_empresa,
+                                                         double codigo_material) {
+    const StoreCheck store = checkStore(codigo_almoxarifado, codigo_empresa, codigo_material);
+    if (store.name.empty())
+        controls::dialogs().error(QString::fromStdString(store.refusal));
+    return store.name;
 }
 
 void TF_Item_Requisicao_Novo2::verifica_conta_contabil(double codigo_empenho) {

@@ -9,6 +9,7 @@
 
 #include "korva/controls/dialog_service.h"
 #include "korva/dataset/abort.h"
+#include "korva/dataset/database.h"
 #include "korva/dataset/field.h"
 #include "korva/dataset/query.h"
 #include "korva/format/format_float.h"
@@ -44,19 +45,30 @@ bool noCode(const dataset::Field& field) {
     return value.toDouble() == 0;
 }
 
+// A refusal found by the checks, shown by checkItemBeforePost once the save's transaction is
+// rolled back.
+struct Refusal {
+    controls::MessageKind kind;
+    QString message;
+    bool focus_asset = false;
+};
+
 [[noreturn]] void refuse(controls::MessageKind kind, const QString& message) {
-    switch (kind) {
+    throw Refusal{kind, message};
+}
+
+void show(const Refusal& refusal) {
+    switch (refusal.kind) {
         case controls::MessageKind::Warning:
-            controls::dialogs().warning(message);
+            controls::dialogs().warning(refusal.message);
             break;
         case controls::MessageKind::Information:
-            controls::dialogs().information(message);
+            controls::dialogs().information(refusal.message);
             break;
         default:
-            controls::dialogs().error(message);
+            controls::dialogs().error(refusal.message);
             break;
     }
-    throw dataset::Abort();
 }
 
 [[noreturn]] void refuseWithError(const QString& message) {
@@ -243,11 +255,9 @@ void checkAsset(const ItemContext& context) {
     if (!editor.assetRequired())
         return;
     dataset::Query& item = context.item;
-    if (field(item, "ID_BEM").isNull()) {
-        controls::dialogs().warning(QStringLiteral("É obrigatório a escolha de um bem.!"));
-        editor.focusAsset();
-        throw dataset::Abort();
-    }
+    if (field(item, "ID_BEM").isNull())
+        throw Refusal{controls::MessageKind::Warning,
+                      QStringLiteral("É obrigatório a escolha de um bem.!"), true};
     const Value written_off =
         firstValue({"SELECT /*PRG# 2055*/ DATA_BAIXA FROM KORVA_FIS.BEM WHERE ID_BEM = :id_bem"},
                    {{"id_bem", number(field(item, "ID_BEM").asFloat())}});
@@ -434,7 +444,9 @@ void fillNewItem(const ItemContext& context) {
     field(item, "USUARIO_CRIACAO").setValue(field(header, "USUARIO_CRIACAO").value());
 }
 
-void checkItemBeforePost(const ItemContext& context) {
+namespace {
+
+void checkItem(const ItemContext& context) {
     dataset::Query& item = context.item;
     if (field(item, "CODIGO_BEM").isNull()) {
         field(item, "ID_BEM").clear();
@@ -448,12 +460,12 @@ void checkItemBeforePost(const ItemContext& context) {
             "Falha na conversão de unidade ! Verifique a unidade de medida informada.");
     computeValue(context);
 
-    const std::string store_name = context.itemEditor.ValidaAlmoxarifado(
+    const StoreCheck store = context.itemEditor.checkStore(
         field(item, "CODIGO_ALMOXARIFADO").asFloat(), context.selectedCompany,
         field(item, "CODIGO_MATERIAL").asFloat());
-    if (store_name.empty())
-        throw dataset::Abort();
-    field(item, "Descricao Almoxarifado").setAsString(store_name);
+    if (store.name.empty())
+        refuseWithError(qs(store.refusal));
+    field(item, "Descricao Almoxarifado").setAsString(store.name);
 
     const std::string status = field(context.header, "ATENDIDA").asString();
     if (status == "Não")
@@ -466,6 +478,22 @@ void checkItemBeforePost(const ItemContext& context) {
     checkUnifiedAccount(context);
     checkMaterialKind(item);
     checkCommitmentOfMaterial(context);
+}
+
+}  // namespace
+
+void checkItemBeforePost(const ItemContext& context) {
+    try {
+        checkItem(context);
+    } catch (const Refusal& refusal) {
+        dataset::Database& database = *context.item.database();
+        if (database.inTransaction())
+            database.rollback();
+        show(refusal);
+        if (refusal.focus_asset)
+            context.itemEditor.focusAsset();
+        throw dataset::Abort();
+    }
 }
 
 }  // namespace korva::requisitions

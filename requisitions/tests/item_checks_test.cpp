@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "demo_session.h"
 #include "korva/controls/scripted_dialog_service.h"
@@ -42,7 +43,10 @@ class EditorState : public ItemEditorState {
   public:
     double employeeTyped() const override { return employee; }
     void enableStore(bool enabled) override { store_enabled = enabled; }
-    std::string ValidaAlmoxarifado(double, double, double) override { return store_name; }
+    StoreCheck checkStore(double, double, double) override {
+        return store_name.empty() ? StoreCheck{{}, "Almoxarifado recusado"}
+                                  : StoreCheck{store_name, {}};
+    }
     int planoContasUnificado() const override { return unified; }
     void verifica_conta_contabil(double) override { ++account_checks; }
     dataset::Query& Q_ContaContabil() override { return account; }
@@ -241,7 +245,7 @@ TEST_F(ItemChecks, RefusalsShowTheirMessageAndKeepTheItem) {
          MessageKind::Error,
          "Atenção! Para este tipo de movimentação escolhida, é obrigatório informar o Objeto "
          "de Custo!"},
-        {4, [&] { editor.store_name.clear(); }, std::nullopt, ""},
+        {4, [&] { editor.store_name.clear(); }, MessageKind::Error, "Almoxarifado recusado"},
         {5, [&] { item.fieldByName("QUANTIDADE_DIGITADA").setAsFloat(0.11); },
          MessageKind::Information,
          "Quantidade de estoque insuficiente! (Saldo Estoque: " +
@@ -394,6 +398,67 @@ TEST_F(ItemChecks, TheStampIsWrittenOnlyWithTheItem) {
                      " WHERE ANO_REQUISICAO = 2099")
                   .toDouble(),
               5);
+}
+
+// While a refusal is on the screen, another session writes at once: the save's transaction,
+// which holds the database's write lock, is rolled back before the box is shown.
+TEST_F(ItemChecks, ARefusalIsShownOnlyOnceTheSaveLetGoOfTheDatabase) {
+    dataset::Database other("Outra_Sessao");
+    other.setParams(engine::ConnectParams::parse(
+        library::testing::DemoDatabase::instance().params("GERENTE", "gerente")));
+    other.open();
+    class WriteWhileShown : public controls::ScriptedDialogService {
+      public:
+        explicit WriteWhileShown(dataset::Database& other) : other_(other) {}
+        void showMessage(MessageKind kind, const QString& caption, const QString& text) override {
+            try {
+                other_.engine().execute("UPDATE KORVA.CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = 0");
+                writes.push_back("escrito");
+            } catch (const std::exception& error) {
+                writes.push_back(error.what());
+            }
+            ScriptedDialogService::showMessage(kind, caption, text);
+        }
+        std::vector<std::string> writes;
+
+      private:
+        dataset::Database& other_;
+    } shown_with_writes(other);
+    controls::ScopedDialogService scoped_writes{shown_with_writes};
+    framework::TF_DetailGrid2 saver;
+    saver.MainTable = &item;
+    typeValidItem();
+
+    const struct {
+        const char* refusal;
+        std::function<void()> change;
+        std::function<void()> undo;
+        int asset_focus;  // the asset edit is focused after the box
+    } cases[] = {
+        {"commitment, after the approval stamp",
+         [&] { item.fieldByName("CODIGO_EMPENHO").setAsFloat(11301); },
+         [&] { item.fieldByName("CODIGO_EMPENHO").setAsFloat(31101); }, 0},
+        {"store", [&] { editor.store_name.clear(); },
+         [&] { editor.store_name = "Almoxarifado Central"; }, 0},
+        {"asset", [&] { editor.asset_required = true; }, [&] { editor.asset_required = false; }, 1},
+    };
+    for (const auto& refusal : cases) {
+        SCOPED_TRACE(refusal.refusal);
+        const int focus_before = editor.asset_focus;
+        refusal.change();
+        EXPECT_THROW(saver.Grava(), dataset::Abort);
+        ASSERT_FALSE(shown_with_writes.writes.empty());
+        EXPECT_EQ(shown_with_writes.writes.back(), "escrito");
+        EXPECT_FALSE(item.database()->inTransaction());
+        EXPECT_EQ(stampInDatabase(), "-");
+        EXPECT_EQ(itemsInDatabase(), 0);
+        EXPECT_EQ(editor.asset_focus - focus_before, refusal.asset_focus);
+        refusal.undo();
+    }
+    EXPECT_EQ(shown_with_writes.writes.size(), std::size(cases));
+    saver.Grava();  // the corrected item still goes through every check in one transaction
+    EXPECT_EQ(stampInDatabase(), "DEMO");
+    EXPECT_EQ(itemsInDatabase(), 1);
 }
 
 // Two sessions ask for the last 10 units. The first save holds the write lock from the start

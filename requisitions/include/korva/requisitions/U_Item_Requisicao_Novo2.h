@@ -88,8 +88,11 @@ class TF_Item_Requisicao_Novo2 : public framework::TF_DetailGrid2, public ItemEd
     // ItemEditorState
     double employeeTyped() const override;
     void enableStore(bool enabled) override;
+    StoreCheck checkStore(double codigo_almoxarifado, double codigo_empresa,
+                          double codigo_material) override;
+    // The store's name, or empty after the reason was shown.
     std::string ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa,
-                                   double codigo_material) override;
+                                   double codigo_material);
     int planoContasUnificado() const override { return plano_contas_unificado; }
     void verifica_conta_contabil(double codigo_empenho) override;
     dataset::Query& Q_ContaContabil() override { return Q_ContaContabil_; }

@@ -13,6 +13,12 @@ class Query;
 
 namespace korva::requisitions {
 
+// A store for a material: its name, or why it cannot serve the material (the name empty).
+struct StoreCheck {
+    std::string name;
+    std::string refusal;
+};
+
 // What the item defaults and checks read from the item editor open on the item.
 class ItemEditorState {
   public:
@@ -21,10 +27,9 @@ class ItemEditorState {
     virtual double employeeTyped() const = 0;
     // The store edit and its lookup button (DBEdit4, b_almoxarifado): disabled for transfers.
     virtual void enableStore(bool enabled) = 0;
-    // The store's name when it belongs to the company and holds the material; empty after the
-    // reason was shown.
-    virtual std::string ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa,
-                                           double codigo_material) = 0;
+    // Whether the store belongs to the company and holds the material, showing nothing.
+    virtual StoreCheck checkStore(double codigo_almoxarifado, double codigo_empresa,
+                                  double codigo_material) = 0;
     // 1 when the commitment field holds an account of the unified chart.
     virtual int planoContasUnificado() const = 0;
     // Reopens Q_ContaContabil for the account and derives the cost object from it.
@@ -51,10 +56,11 @@ struct ItemContext {
 // Q_Item_RequisicaoAfterInsert: a new item's key, cost object, store, asset and creator.
 void fillNewItem(const ItemContext& context);
 
-// Q_Item_RequisicaoBeforePost: converts, values and checks the item; a refusal shows its
-// message and throws the silent abort (one conversion failure is a plain error instead). The
-// automatic-approval stamp joins the caller's transaction, so a refused or failed save takes it
-// back with the item.
+// Q_Item_RequisicaoBeforePost: converts, values and checks the item; a refusal rolls back the
+// caller's transaction, then shows its message and throws the silent abort (one conversion
+// failure is a plain error instead). The automatic-approval stamp joins the caller's
+// transaction, so a refused or failed save takes it back with the item; and no box is open
+// while the save holds the database's write lock, which would keep other sessions waiting.
 void checkItemBeforePost(const ItemContext& context);
 
 // The commitments (accounts in the unified chart) a material may be charged to, as "Descrição"
