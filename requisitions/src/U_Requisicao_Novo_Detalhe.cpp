@@ -22,6 +22,7 @@
 #include "korva/controls/grid_view.h"
 #include "korva/controls/tool_bar_button.h"
 #include "korva/dataset/abort.h"
+#include "korva/dataset/database.h"
 #include "korva/framework/C_PesquisaGlobal.h"
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/library/global_routines.h"
@@ -1064,6 +1065,7 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton2Click() {
         return;
     }
     dataset::Query& requisition = header();
+    dataset::Database& database = *item.database();
     item.edit();
     try {
         item.fieldByName("QUANTIDADE_APROVADA")
@@ -1097,14 +1099,23 @@ void TF_Requisicao_Novo_Detalhe::SpeedButton2Click() {
                 throw dataset::Abort();
             }
         }
+        // The item's checks and its write in one transaction: a refusal after the automatic
+        // approval's stamp takes the stamp back with the item.
+        if (!database.inTransaction())
+            database.startTransaction();
         item.post();
     } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
         item.cancel();
         throw;
     }
     try {
         item.applyUpdates();
+        database.commit();
     } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
         item.cancelUpdates();
         throw;
     }

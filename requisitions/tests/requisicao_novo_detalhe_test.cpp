@@ -272,16 +272,34 @@ TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsI
         "mod(m.codigo_material, 10) = 9");
     const std::string cost_object =
         value("select codigo_objeto_custo from korva_rh.funcionario where username = 'DEMO'");
+    // A material DEMO may approve, stocked in 101, whose latest blocking entry blocks it: the
+    // checks refuse it after the automatic approval's stamp.
+    const std::string blocked = value(
+        "select min(m.codigo_material) from korva_mat.material m where exists (select 1 from "
+        "korva_mat.grupo_usuario g where g.codigo_familia = m.codigo_familia and g.codigo_grupo "
+        "= m.codigo_grupo and g.usuario = 'DEMO' and g.autoriza_requisicao = 1) and exists "
+        "(select 1 from korva_mat.familia f where f.codigo_familia = m.codigo_familia and "
+        "nvl(f.controla_cota_consumo, 0) = 0) and exists (select 1 from korva_mat.estoque e "
+        "where e.codigo_material = m.codigo_material and e.codigo_almoxarifado = 101 and e.ativo "
+        "= 1) and exists (select 1 from korva_mat.historico_bloqueio_material h where "
+        "h.codigo_material = m.codigo_material and h.tipo = 'B' and h.data = (select max(x.data) "
+        "from korva_mat.historico_bloqueio_material x where x.codigo_material = "
+        "m.codigo_material))");
+    testing::setAvailableStock(std::stod(blocked), 101, 10);
     run("delete from korva_mat.item_requisicao where numero_requisicao = " + numero +
-        " and codigo_material = " + without_quota);
-    for (const auto& [material, commitment] : {std::pair{without_quota, std::string("null")},
-                                               std::pair{free_material, std::string("31101")}})
+        " and codigo_material in (" + without_quota + ", " + blocked + ")");
+    for (const auto& [material, commitment] :
+         {std::pair{without_quota, std::string("null")}, std::pair{blocked, std::string("null")},
+          std::pair{free_material, std::string("31101")}})
         run("insert into korva_mat.item_requisicao (ano_requisicao, numero_requisicao, "
             "codigo_material, codigo_almoxarifado, quantidade_digitada, "
             "codigo_unidade_digitada, quantidade_requisitada, quantidade_aprovada, "
-            "codigo_objeto_custo, codigo_empenho) select ano_requisicao, numero_requisicao, " +
-            material + ", 101, 2, 'PC', 2, 0, " + cost_object + ", " + commitment +
-            " from korva_mat.requisicao where numero_requisicao = " + numero);
+            "codigo_objeto_custo, codigo_empenho) select r.ano_requisicao, r.numero_requisicao, "
+            "m.codigo_material, 101, 2, m.codigo_unidade_medida, 2, 0, " +
+            cost_object + ", " + commitment +
+            " from korva_mat.requisicao r, korva_mat.material m where r.numero_requisicao = " +
+            numero + " and m.codigo_material = " + material);
+    std::string stamped_after_refusal;
     select(numero);
     answerNextModal([&](QWidget& window) {
         auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
@@ -289,6 +307,11 @@ TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsI
         ASSERT_TRUE(items.locate("CODIGO_MATERIAL", engine::Value::real(std::stod(without_quota))));
         editor.SpeedButton2->click();
         EXPECT_EQ(items.fieldByName("QUANTIDADE_APROVADA").asFloat(), 0) << "refused, not kept";
+        ASSERT_TRUE(items.locate("CODIGO_MATERIAL", engine::Value::real(std::stod(blocked))));
+        editor.SpeedButton2->click();
+        stamped_after_refusal = value(
+            "select nvl(autorizante, '-') from korva_mat.requisicao where numero_requisicao = " +
+            numero);
         ASSERT_TRUE(items.locate("CODIGO_MATERIAL", engine::Value::real(std::stod(free_material))));
         editor.SpeedButton2->click();
         editor.B_Sair()->click();
@@ -302,11 +325,17 @@ TEST_F(RequisitionEditor, ApprovingAnItemStampsItAndTheHeaderAndAQuotaItemNeedsI
                     "numero_requisicao = " +
                     numero + " and codigo_material = " + without_quota),
               "0");
+    EXPECT_EQ(stamped_after_refusal, "-") << "the refused item's stamp went with it";
+    EXPECT_EQ(value("select quantidade_aprovada from korva_mat.item_requisicao where "
+                    "numero_requisicao = " +
+                    numero + " and codigo_material = " + blocked),
+              "0");
     EXPECT_EQ(
         value("select autorizante from korva_mat.requisicao where numero_requisicao = " + numero),
         "DEMO");
     const std::vector<QString> expected = {
         QStringLiteral("Atençäo! Este material não possui cota para o Objeto de Custo informado! "),
+        QStringLiteral("Não é possível realizar esta operação com um material bloqueado !"),
         QStringLiteral("Item Aprovado!")};
     EXPECT_EQ(messages(), expected);
 }
