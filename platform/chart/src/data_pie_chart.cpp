@@ -30,10 +30,12 @@ const std::array<QColor, 10> kSliceColors = {QColor(0xE0, 0x4B, 0x3F), QColor(0x
 }  // namespace
 
 DataPieChart::DataPieChart(QWidget* parent)
-    : QChartView(parent),
+    // The view gets its chart at construction: one it made itself and then lost to setChart()
+    // would be nobody's to delete.
+    : QChartView(new QChart, parent),
       source_([this](const dataset::DataEvent& event) { onDataEvent(event); }),
       series_(new QPieSeries) {
-    auto* pie = new QChart;
+    QChart* pie = chart();
     pie->setAnimationOptions(QChart::NoAnimation);
     // White from edge to edge, without the rounded card Qt Charts draws by default.
     pie->setBackgroundRoundness(0);
@@ -46,7 +48,6 @@ DataPieChart::DataPieChart(QWidget* parent)
     pie->legend()->setAlignment(Qt::AlignRight);
     pie->addSeries(series_);
     series_->setPieSize(0.8);
-    setChart(pie);
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing);
     // A printed or shown chart is looked at, not explored.
