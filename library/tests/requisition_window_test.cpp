@@ -19,16 +19,22 @@ using controls::ModalWindow;
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kLocal = 46000.5;  // a workstation clock, noon
 
+// Counts its show events into a counter of the caller's, which can be read once the window is
+// freed.
 class CountedWindow : public ModalWindow {
   public:
-    CountedWindow() { setObjectName(QStringLiteral("F_Requisicao_Novo")); }
-    int shows = 0;
+    explicit CountedWindow(int& shows) : shows_(shows) {
+        setObjectName(QStringLiteral("F_Requisicao_Novo"));
+    }
 
   protected:
     void showEvent(QShowEvent* event) override {
-        ++shows;
+        ++shows_;
         ModalWindow::showEvent(event);
     }
+
+  private:
+    int& shows_;
 };
 
 struct ClockCall {
@@ -72,7 +78,8 @@ TEST(RequisitionWindow, TheClockCheckHasStrictThreeHourBounds) {
         controls::ScriptedDialogService dialogs;
         controls::ScopedDialogService scoped(dialogs);
         ClockCall calls;
-        auto* window = new CountedWindow;
+        int shows = 0;
+        auto* window = new CountedWindow(shows);
         const QPointer<CountedWindow> alive(window);
         if (!row.divergent)
             closeWhenShown();
@@ -94,12 +101,13 @@ TEST(RequisitionWindow, TheModalWindowIsShownOnlyWhenTheClocksAgree) {
     for (const bool divergent : {false, true}) {
         SCOPED_TRACE(divergent ? "divergent" : "agreeing");
         ClockCall calls;
-        auto* window = new CountedWindow;
-        int shows = -1;
-        QObject::connect(window, &QObject::destroyed, [&shows, window] { shows = window->shows; });
+        int shows = 0;
+        auto* window = new CountedWindow(shows);
+        const QPointer<CountedWindow> alive(window);
         closeWhenShown();
         mostraJanelaRequisicao(window, true, clocksAt(kLocal + (divergent ? 1 : 0), calls));
         EXPECT_EQ(calls.server_reads, 1);
+        EXPECT_TRUE(alive.isNull()) << "the modal window is freed, shown or not";
         EXPECT_EQ(shows, divergent ? 0 : 1);
         QApplication::processEvents();  // the timer of a window never shown finds nothing
     }
@@ -109,7 +117,8 @@ TEST(RequisitionWindow, TheModelessWindowSkipsTheCheckAndIsFreedWhenClosed) {
     controls::ScriptedDialogService dialogs;
     controls::ScopedDialogService scoped(dialogs);
     ClockCall calls;
-    auto* first = new CountedWindow;
+    int shows = 0;
+    auto* first = new CountedWindow(shows);
     mostraJanelaRequisicao(first, false, clocksAt(kLocal + 1, calls));
     EXPECT_TRUE(dialogs.shown().empty()) << "no clock warning without modal";
     EXPECT_EQ(calls.server_reads, 0);
