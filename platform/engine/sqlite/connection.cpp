@@ -91,6 +91,10 @@ void PreparedStatement::reset() {
     sqlite3_reset(stmt_);
 }
 
+void PreparedStatement::clearBindings() {
+    sqlite3_clear_bindings(stmt_);
+}
+
 int PreparedStatement::columnCount() const {
     return sqlite3_column_count(stmt_);
 }

@@ -31,6 +31,7 @@ class PreparedStatement {
     // error messages.
     bool step(const Dictionary* dictionary = nullptr);
     void reset();
+    void clearBindings();
 
     int columnCount() const;
     bool columnIsNull(int column) const;

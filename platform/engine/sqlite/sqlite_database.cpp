@@ -49,6 +49,7 @@ SqliteDatabase::SqliteDatabase(const ConnectParams& params, Session& session)
     registerOracleFunctions(connection_.raw());
     registerConnectionFunctions(*this);
     data_version_ = connection_.prepare("PRAGMA data_version");
+    dictionary_version_ = connection_.prepare(R"(SELECT VERSION FROM "KORVA$DATABASE")");
     context();  // instances of temporary tables made now, outside any transaction to undo them
 }
 
@@ -58,6 +59,9 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
+    // While this connection holds the write lock no other one can commit a DDL.
+    if (context_ && !dictionary_stale_ && temporary_tables_current_ && connection_.holdsWriteLock())
+        return context_;
     data_version_.reset();
     const std::int64_t data_version = data_version_.step() ? data_version_.columnInteger(0) : -1;
     data_version_.reset();
@@ -81,12 +85,70 @@ std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
     return context_;
 }
 
-const Dictionary* SqliteDatabase::dictionary() const {
-    return context_ ? &context_->catalog.dictionary() : nullptr;
+std::shared_ptr<const TranslationContext> SqliteDatabase::lastContext() {
+    if (!context_ || dictionary_stale_ || !temporary_tables_current_)
+        return context();
+    return context_;
 }
 
-TranslatedStatement SqliteDatabase::translate(std::string_view sql) {
-    return cache_.translate(sql, context());
+bool SqliteDatabase::runQuery(PreparedStatement& statement, const sql::BackendSql& backend,
+                              const BindMap& values,
+                              const std::function<void(const PreparedStatement&)>& on_row) {
+    statement.reset();
+    bindParameters(statement, backend.parameters, values);
+    const Sequences::StatementScope sequence_scope(sequences_, backend.sql);
+    bool row = false;
+    try {
+        row = statement.step(dictionary());
+    } catch (const EngineError&) {
+        // SQLite itself may refuse the old text once a DDL changed its tables.
+        if (!dictionaryMoved())
+            throw;
+        statement.reset();
+        return false;
+    }
+    if (dictionaryMoved()) {
+        statement.reset();
+        return false;
+    }
+    for (; row; row = statement.step(dictionary())) on_row(statement);
+    return true;
+}
+
+bool SqliteDatabase::dictionaryMoved() {
+    if (connection_.holdsReadSnapshot() || connection_.holdsWriteLock()) {
+        // The query's read of the file made the pager's data version that of its snapshot: a
+        // plain call, where PRAGMA data_version would cost as much as the query.
+        unsigned file_version = 0;
+        sqlite3_file_control(connection_.raw(), "main", SQLITE_FCNTL_DATA_VERSION, &file_version);
+        if (file_version == seen_file_version_)
+            return false;
+        seen_file_version_ = file_version;
+    } else {
+        // The query read nothing of the main file (temporary tables only) or has already ended
+        // its snapshot: another connection's commits show only through the pragma.
+        data_version_.reset();
+        const std::int64_t data_version =
+            data_version_.step() ? data_version_.columnInteger(0) : -1;
+        data_version_.reset();
+        if (data_version == seen_data_version_)
+            return false;
+        seen_data_version_ = data_version;
+    }
+    // Some commit came, ours or another connection's; a DDL only when the dictionary version
+    // moved.
+    dictionary_version_.reset();
+    const std::int64_t version =
+        dictionary_version_.step() ? dictionary_version_.columnInteger(0) : -1;
+    dictionary_version_.reset();
+    if (version == context_->catalog.dictionary().version())
+        return false;
+    dictionary_stale_ = true;
+    return true;
+}
+
+const Dictionary* SqliteDatabase::dictionary() const {
+    return context_ ? &context_->catalog.dictionary() : nullptr;
 }
 
 std::unique_ptr<Statement> SqliteDatabase::prepare(std::string_view sql) {

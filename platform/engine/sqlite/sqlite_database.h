@@ -39,10 +39,21 @@ class SqliteDatabase final : public Database {
     // For the backend's own parts.
     const Connection& connection() const { return connection_; }
     Sequences& sequences() { return sequences_; }
-    // The catalogue and translator of the file's current dictionary version.
+    // The catalogue and translator of the file's current dictionary version: looks at the file
+    // for a DDL of another connection first, which costs a statement of its own.
     std::shared_ptr<const TranslationContext> context();
-    // The translation of sql against the current dictionary, from the cache when it has one.
-    TranslatedStatement translate(std::string_view sql);
+    // The context last known, without looking at the file: for queries, which confirm it inside
+    // their own snapshot (runQuery).
+    std::shared_ptr<const TranslationContext> lastContext();
+    // The translation of sql in context, from the cache when it has one.
+    TranslatedStatement translate(std::string_view sql,
+                                  const std::shared_ptr<const TranslationContext>& context) {
+        return cache_.translate(sql, context);
+    }
+    // Keeps the SQLite statement of a translation for the next Statement of the same text.
+    void release(const TranslatedStatement& translated, PreparedStatement&& statement) noexcept {
+        cache_.release(translated, std::move(statement));
+    }
     // Called after this connection changed the dictionary.
     void dictionaryChanged() { dictionary_stale_ = true; }
     // Called after a rollback, which may have taken back instances of temporary tables made
@@ -56,9 +67,17 @@ class SqliteDatabase final : public Database {
     std::int64_t run(PreparedStatement& statement, const sql::BackendSql& backend,
                      const BindMap& values,
                      const std::function<void(const PreparedStatement&)>& on_row = {});
+    // Runs a query translated in lastContext(). False, before any row reaches on_row, when the
+    // query's own snapshot shows a dictionary newer than the one it was translated against.
+    bool runQuery(PreparedStatement& statement, const sql::BackendSql& backend,
+                  const BindMap& values,
+                  const std::function<void(const PreparedStatement&)>& on_row);
     const Dictionary* dictionary() const;
 
   private:
+    // Whether the dictionary moved past context_, asked right after a query's first step.
+    bool dictionaryMoved();
+
     Session& session_;
     ConnectParams params_;
     Connection connection_;
@@ -70,6 +89,8 @@ class SqliteDatabase final : public Database {
     std::shared_ptr<const TranslationContext> context_;
     PreparedStatement data_version_;  // PRAGMA data_version: moves when others commit
     std::int64_t seen_data_version_ = -1;
+    unsigned seen_file_version_ = 0;  // the pager's data version: moves on any commit to the file
+    PreparedStatement dictionary_version_;  // the VERSION of "KORVA$DATABASE"
     bool dictionary_stale_ = true;
     bool temporary_tables_current_ = false;  // this connection holds the instances context_ lists
 };

@@ -49,14 +49,46 @@ Value resultValue(const Value& stored, ColumnType type) {
 
 SqliteStatement::SqliteStatement(SqliteDatabase& database, std::string_view sql)
     : database_(database), sql_(sql) {
-    refresh();
+    // Translated against the dictionary last known; execute() confirms it.
+    refreshUnverified();
 }
 
-void SqliteStatement::refresh() {
-    if (translated_.context && translated_.context == database_.context())
-        return;
-    translated_ = database_.translate(sql_);
+void SqliteStatement::refreshUnverified() {
+    try {
+        refresh(false);
+    } catch (const EngineError&) {
+        // What is missing may be what another connection has created since.
+        const auto known = database_.lastContext();
+        if (database_.context() == known)
+            throw;
+        refresh(true);
+    }
+}
+
+bool SqliteStatement::confirmedWhileRunning() const {
+    // A query runs before its translation is confirmed and again when a DDL came in between,
+    // so it must not draw sequence numbers.
+    return isQuery() &&
+           translated_.translation->backend.sql.find("ora_nextval(") == std::string::npos;
+}
+
+SqliteStatement::~SqliteStatement() {
+    releaseBackendStatement();
+}
+
+void SqliteStatement::releaseBackendStatement() noexcept {
+    if (prepared_)
+        database_.release(translated_, std::move(*prepared_));
     prepared_.reset();
+}
+
+void SqliteStatement::refresh(bool verified) {
+    const auto context = verified ? database_.context() : database_.lastContext();
+    if (translated_.context == context)
+        return;
+    releaseBackendStatement();
+    translated_ = database_.translate(sql_, context);
+    prepared_ = TranslationCache::take(translated_);
     columns_.clear();
     for (const auto& column : translated_.translation->columns) {
         columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
@@ -68,10 +100,15 @@ const std::vector<std::string>& SqliteStatement::parameterNames() const {
 }
 
 void SqliteStatement::bind(std::string_view name, const Value& value) {
-    std::string key = toUpperAscii(name);
-    if (!key.empty() && key.front() == ':')
-        key.erase(0, 1);
-    values_.insert_or_assign(std::move(key), value);
+    if (!name.empty() && name.front() == ':')
+        name.remove_prefix(1);
+    // Binding the same names again on each run is the common case: no new key then.
+    const auto bound = values_.find(name);
+    if (bound != values_.end()) {
+        bound->second = value;
+        return;
+    }
+    values_.insert_or_assign(toUpperAscii(name), value);
 }
 
 void SqliteStatement::clearBindings() {
@@ -94,11 +131,18 @@ void SqliteStatement::executeWith(const RowHandler* each_row) {
     rows_.clear();
     next_row_ = 0;
     rows_affected_ = 0;
-    refresh();
+    // A query confirms its translation inside its own snapshot, at no cost; anything else looks
+    // at the file first.
+    const bool confirm_while_running = confirmedWhileRunning();
+    if (confirm_while_running) {
+        refreshUnverified();
+    } else {
+        refresh(true);
+    }
     const sql::Statement& statement = *translated_.translation->statement;
     switch (statement.kind) {
         case sql::StatementKind::Select:
-            runQuery(each_row);
+            runQuery(each_row, confirm_while_running);
             break;
         case sql::StatementKind::Insert:
         case sql::StatementKind::Update:
@@ -121,7 +165,7 @@ void SqliteStatement::executeWith(const RowHandler* each_row) {
     }
 }
 
-void SqliteStatement::runQuery(const RowHandler* each_row) {
+void SqliteStatement::runQuery(const RowHandler* each_row, bool confirm_while_running) {
     // Oracle types a bare bind variable in the select list by the value bound to it.
     const auto& results = translated_.translation->columns;
     for (std::size_t column = 0; column < columns_.size(); ++column) {
@@ -131,7 +175,8 @@ void SqliteStatement::runQuery(const RowHandler* each_row) {
         columns_[column].type =
             bound == values_.end() ? ColumnType::Text : columnTypeOfValue(bound->second);
     }
-    const auto read = [&](const PreparedStatement& row) {
+    // Two pointers: std::function keeps them without an allocation.
+    const auto read = [this, each_row](const PreparedStatement& row) {
         std::vector<Value> values;
         values.reserve(columns_.size());
         for (std::size_t column = 0; column < columns_.size(); ++column) {
@@ -145,11 +190,19 @@ void SqliteStatement::runQuery(const RowHandler* each_row) {
         }
     };
     try {
-        database_.run(backendStatement(), translated_.translation->backend, values_, read);
+        if (!confirm_while_running) {
+            database_.run(backendStatement(), translated_.translation->backend, values_, read);
+        } else if (!database_.runQuery(backendStatement(), translated_.translation->backend,
+                                       values_, read)) {
+            // A DDL came since the translation: translate again, as Oracle re-parses.
+            refresh(true);
+            runQuery(each_row, false);
+        }
     } catch (...) {
         // a handler or an error stopped the read: end it now, not at the next run, so no read
         // stays open on the database
-        backendStatement().reset();
+        if (prepared_)
+            prepared_->reset();
         throw;
     }
 }

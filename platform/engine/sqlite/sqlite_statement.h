@@ -21,6 +21,9 @@ class SqliteDatabase;
 class SqliteStatement final : public Statement {
   public:
     SqliteStatement(SqliteDatabase& database, std::string_view sql);
+    ~SqliteStatement() override;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     const std::vector<std::string>& parameterNames() const override;
     void bind(std::string_view name, const Value& value) override;
@@ -41,7 +44,9 @@ class SqliteStatement final : public Statement {
     SqliteDatabase& database_;
     std::string sql_;
     TranslatedStatement translated_;
-    std::optional<PreparedStatement> prepared_;  // the backend SQL, prepared on first execution
+    // The backend SQL: the connection's kept one when idle, else prepared on first execution;
+    // given back to the connection when this statement goes or is translated again.
+    std::optional<PreparedStatement> prepared_;
     std::vector<ColumnInfo> columns_;
     BindMap values_;
     std::vector<std::vector<Value>> rows_;  // the result of the last execution
@@ -50,12 +55,18 @@ class SqliteStatement final : public Statement {
 
     // Rows go to `each_row`, or into rows_ when it is null.
     void executeWith(const RowHandler* each_row);
-    void runQuery(const RowHandler* each_row);
+    void runQuery(const RowHandler* each_row, bool confirm_while_running);
     PreparedStatement& backendStatement();
+    void releaseBackendStatement() noexcept;
     std::size_t currentRow(std::size_t column) const;  // index in rows_; throws past the rows
     // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor
-    // whose objects changed.
-    void refresh();
+    // whose objects changed. verified: looks at the file for another connection's DDL first;
+    // else against the dictionary last known, which a query confirms when it runs.
+    void refresh(bool verified);
+    // refresh(false), and refresh(true) when the dictionary last known cannot translate the text.
+    void refreshUnverified();
+    // Whether execute() may run the statement first and confirm its translation meanwhile.
+    bool confirmedWhileRunning() const;
 };
 
 }  // namespace korva::engine::sqlite

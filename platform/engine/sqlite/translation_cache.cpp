@@ -1,5 +1,7 @@
 #include "translation_cache.h"
 
+#include <utility>
+
 namespace korva::engine::sqlite {
 
 namespace {
@@ -27,18 +29,33 @@ TranslatedStatement TranslationCache::translate(
         entries_.clear();
         context_ = context;
     }
-    std::string key(sql);
-    const auto found = entries_.find(key);
+    const auto found = entries_.find(sql);
     if (found != entries_.end())
-        return {found->second, context_};
+        return {found->second->translation, context_, found->second};
     auto translation = context_->translator.translate(sql);
     if (holdsPassword(*translation->statement))
-        return {std::move(translation), context_};
+        return {std::move(translation), context_, nullptr};
     // Texts built at run time can grow without end; starting over keeps memory bounded.
     if (entries_.size() >= kCapacity)
         entries_.clear();
-    entries_.emplace(std::move(key), translation);
-    return {std::move(translation), context_};
+    auto cached = std::make_shared<CachedStatement>(CachedStatement{translation, std::nullopt});
+    entries_.emplace(std::string(sql), cached);
+    return {std::move(translation), context_, std::move(cached)};
+}
+
+std::optional<PreparedStatement> TranslationCache::take(const TranslatedStatement& translated) {
+    if (!translated.cached)
+        return std::nullopt;
+    return std::exchange(translated.cached->idle, std::nullopt);
+}
+
+void TranslationCache::release(const TranslatedStatement& translated,
+                               PreparedStatement&& statement) noexcept {
+    if (!translated.cached || translated.context != context_ || translated.cached->idle)
+        return;
+    statement.reset();
+    statement.clearBindings();
+    translated.cached->idle = std::move(statement);
 }
 
 }  // namespace korva::engine::sqlite

@@ -1,12 +1,16 @@
 // Translations of statement texts, kept per connection for the dictionary version they were
-// made against: a statement costs its translation once.
+// made against, each with its SQLite statement: a statement costs its translation and its
+// SQLite preparation once, however often it is prepared and executed.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "connection.h"
 #include "dictionary.h"
 #include "sql/translator.h"
 
@@ -20,10 +24,19 @@ struct TranslationContext {
     sql::Translator translator;
 };
 
+// One kept statement text.
+struct CachedStatement {
+    std::shared_ptr<const sql::Translation> translation;
+    // The prepared backend SQL while no Statement holds it: reset, bindings cleared. A Statement
+    // takes it out and gives it back when done, so two live Statements never share one.
+    std::optional<PreparedStatement> idle;
+};
+
 // A translation with the context it points into (Translation::target is a catalogue pointer).
 struct TranslatedStatement {
     std::shared_ptr<const sql::Translation> translation;
     std::shared_ptr<const TranslationContext> context;
+    std::shared_ptr<CachedStatement> cached;  // null for texts that are never kept
 };
 
 class TranslationCache {
@@ -32,11 +45,25 @@ class TranslationCache {
     // dictionary version) empties the cache. Statements holding a password are never kept.
     TranslatedStatement translate(std::string_view sql,
                                   const std::shared_ptr<const TranslationContext>& context);
+    // The kept SQLite statement of a translation, if one is idle; the caller holds it until
+    // release().
+    static std::optional<PreparedStatement> take(const TranslatedStatement& translated);
+    // Gives a statement taken or prepared for `translated` back for the next user, unless its
+    // context is gone (a DDL came since) or another one is already kept.
+    void release(const TranslatedStatement& translated, PreparedStatement&& statement) noexcept;
 
   private:
+    // Texts are looked up as they come, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
     static constexpr std::size_t kCapacity = 1000;  // generous for the module's statement texts
     std::shared_ptr<const TranslationContext> context_;
-    std::unordered_map<std::string, std::shared_ptr<const sql::Translation>> entries_;
+    std::unordered_map<std::string, std::shared_ptr<CachedStatement>, TextHash, std::equal_to<>>
+        entries_;
 };
 
 }  // namespace korva::engine::sqlite
