@@ -1,13 +1,17 @@
 // The statements a requisition item's checks run at each post, in their order, on the demo
-// database: what one item save costs the module in the engine.
+// database: what one item save costs the module in the engine. `--scale N` makes the demo N
+// times larger.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +28,9 @@ using Bindings = std::vector<std::pair<std::string, Value>>;
 struct Item {
     Value year, number, material, store, cost_object, commitment, quantity, unit, date, company;
 };
+
+// The demo's scale, from the command line.
+int demo_scale = 1;
 
 // The demo database, created once for the run, with DEMO's connection.
 class DemoDatabase {
@@ -50,6 +57,7 @@ class DemoDatabase {
         korva::database::InitOptions options;
         options.path = path_;
         options.demo = true;
+        options.demo_options.scale = demo_scale;
         options.role_password = "BenchmarkRolePassword";
         korva::database::initDatabase(options);
         korva::engine::ConnectParams params;
@@ -219,4 +227,21 @@ BENCHMARK(BM_ItemChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view option = argv[index];
+        const std::string_view scale = index + 1 < argc ? argv[index + 1] : "";
+        const auto [end, error] =
+            std::from_chars(scale.data(), scale.data() + scale.size(), demo_scale);
+        if (option != "--scale" || error != std::errc() || end != scale.data() + scale.size() ||
+            demo_scale < 1) {
+            std::fprintf(stderr, "usage: %s [benchmark options] [--scale N], N >= 1\n", argv[0]);
+            return 2;
+        }
+        ++index;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -50,10 +50,6 @@ class SqliteDatabase final : public Database {
                                   const std::shared_ptr<const TranslationContext>& context) {
         return cache_.translate(sql, context);
     }
-    // Keeps the SQLite statement of a translation for the next Statement of the same text.
-    void release(const TranslatedStatement& translated, PreparedStatement&& statement) noexcept {
-        cache_.release(translated, std::move(statement));
-    }
     // Called after this connection changed the dictionary.
     void dictionaryChanged() { dictionary_stale_ = true; }
     // Called after a rollback, which may have taken back instances of temporary tables made
@@ -85,7 +81,7 @@ class SqliteDatabase final : public Database {
     std::int64_t user_id_ = 0;
     Sequences sequences_;
     PackageState package_state_;
-    TranslationCache cache_;
+    TranslationCache cache_;  // after connection_: its kept statements go before the connection
     std::shared_ptr<const TranslationContext> context_;
     PreparedStatement data_version_;  // PRAGMA data_version: moves when others commit
     std::int64_t seen_data_version_ = -1;

@@ -65,20 +65,14 @@ void SqliteStatement::refreshUnverified() {
     }
 }
 
-bool SqliteStatement::confirmedWhileRunning() const {
-    // A query runs before its translation is confirmed and again when a DDL came in between,
-    // so it must not draw sequence numbers.
-    return isQuery() &&
-           translated_.translation->backend.sql.find("ora_nextval(") == std::string::npos;
-}
-
 SqliteStatement::~SqliteStatement() {
     releaseBackendStatement();
 }
 
 void SqliteStatement::releaseBackendStatement() noexcept {
+    // Touches no database: this statement may outlive the connection that made it.
     if (prepared_)
-        database_.release(translated_, std::move(*prepared_));
+        TranslationCache::release(translated_, std::move(*prepared_));
     prepared_.reset();
 }
 
@@ -89,6 +83,10 @@ void SqliteStatement::refresh(bool verified) {
     releaseBackendStatement();
     translated_ = database_.translate(sql_, context);
     prepared_ = TranslationCache::take(translated_);
+    // A query runs before its translation is confirmed and again when a DDL came in between,
+    // so it must not draw sequence numbers.
+    confirm_while_running_ =
+        isQuery() && translated_.translation->backend.sql.find("ora_nextval(") == std::string::npos;
     columns_.clear();
     for (const auto& column : translated_.translation->columns) {
         columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
@@ -133,7 +131,7 @@ void SqliteStatement::executeWith(const RowHandler* each_row) {
     rows_affected_ = 0;
     // A query confirms its translation inside its own snapshot, at no cost; anything else looks
     // at the file first.
-    const bool confirm_while_running = confirmedWhileRunning();
+    const bool confirm_while_running = confirm_while_running_;
     if (confirm_while_running) {
         refreshUnverified();
     } else {

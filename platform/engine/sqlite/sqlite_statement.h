@@ -52,6 +52,8 @@ class SqliteStatement final : public Statement {
     std::vector<std::vector<Value>> rows_;  // the result of the last execution
     std::size_t next_row_ = 0;              // rows_[next_row_ - 1] is the current row
     std::int64_t rows_affected_ = 0;
+    // Whether execute() may run the statement first and confirm its translation meanwhile.
+    bool confirm_while_running_ = false;
 
     // Rows go to `each_row`, or into rows_ when it is null.
     void executeWith(const RowHandler* each_row);
@@ -65,8 +67,6 @@ class SqliteStatement final : public Statement {
     void refresh(bool verified);
     // refresh(false), and refresh(true) when the dictionary last known cannot translate the text.
     void refreshUnverified();
-    // Whether execute() may run the statement first and confirm its translation meanwhile.
-    bool confirmedWhileRunning() const;
 };
 
 }  // namespace korva::engine::sqlite

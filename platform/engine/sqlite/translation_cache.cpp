@@ -21,25 +21,50 @@ bool holdsPassword(const sql::Statement& statement) {
     }
 }
 
+// Finalises the entry's kept SQLite statement and refuses any given back later.
+void retire(CachedStatement& cached) noexcept {
+    cached.retired = true;
+    cached.idle.reset();
+}
+
 }  // namespace
+
+TranslationCache::~TranslationCache() {
+    clear();
+}
+
+void TranslationCache::clear() noexcept {
+    // Statements still holding an entry keep it alive, retired.
+    for (Entry& entry : order_) retire(*entry.statement);
+    entries_.clear();
+    order_.clear();
+}
 
 TranslatedStatement TranslationCache::translate(
     std::string_view sql, const std::shared_ptr<const TranslationContext>& context) {
     if (context != context_) {
-        entries_.clear();
+        clear();
         context_ = context;
     }
     const auto found = entries_.find(sql);
-    if (found != entries_.end())
-        return {found->second->translation, context_, found->second};
+    if (found != entries_.end()) {
+        order_.splice(order_.begin(), order_, found->second);
+        const auto& cached = found->second->statement;
+        return {cached->translation, context_, cached};
+    }
     auto translation = context_->translator.translate(sql);
     if (holdsPassword(*translation->statement))
         return {std::move(translation), context_, nullptr};
-    // Texts built at run time can grow without end; starting over keeps memory bounded.
-    if (entries_.size() >= kCapacity)
-        entries_.clear();
+    // Texts built at run time can grow without end: the least recently used one goes.
+    if (order_.size() >= kCapacity) {
+        Entry& last = order_.back();
+        retire(*last.statement);
+        entries_.erase(last.text);
+        order_.pop_back();
+    }
     auto cached = std::make_shared<CachedStatement>(CachedStatement{translation, std::nullopt});
-    entries_.emplace(std::string(sql), cached);
+    order_.push_front(Entry{std::string(sql), cached});
+    entries_.emplace(order_.front().text, order_.begin());
     return {std::move(translation), context_, std::move(cached)};
 }
 
@@ -51,11 +76,14 @@ std::optional<PreparedStatement> TranslationCache::take(const TranslatedStatemen
 
 void TranslationCache::release(const TranslatedStatement& translated,
                                PreparedStatement&& statement) noexcept {
-    if (!translated.cached || translated.context != context_ || translated.cached->idle)
+    CachedStatement* const cached = translated.cached.get();
+    if (cached == nullptr || cached->retired || cached->idle) {
+        PreparedStatement finalised(std::move(statement));
         return;
+    }
     statement.reset();
     statement.clearBindings();
-    translated.cached->idle = std::move(statement);
+    cached->idle = std::move(statement);
 }
 
 }  // namespace korva::engine::sqlite

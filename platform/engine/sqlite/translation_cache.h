@@ -3,7 +3,7 @@
 // SQLite preparation once, however often it is prepared and executed.
 #pragma once
 
-#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +30,9 @@ struct CachedStatement {
     // The prepared backend SQL while no Statement holds it: reset, bindings cleared. A Statement
     // takes it out and gives it back when done, so two live Statements never share one.
     std::optional<PreparedStatement> idle;
+    // Evicted, or its cache emptied or gone: takes no statement back, so none outlives the
+    // connection or the dictionary version it was prepared for.
+    bool retired = false;
 };
 
 // A translation with the context it points into (Translation::target is a catalogue pointer).
@@ -41,6 +44,14 @@ struct TranslatedStatement {
 
 class TranslationCache {
   public:
+    static constexpr std::size_t kCapacity = 1000;  // generous for the module's statement texts
+
+    TranslationCache() = default;
+    TranslationCache(const TranslationCache&) = delete;
+    TranslationCache& operator=(const TranslationCache&) = delete;
+    // Finalises the kept SQLite statements: the owner destroys the cache before its connection.
+    ~TranslationCache();
+
     // The cached translation of sql, or a new one made in context. A new context (another
     // dictionary version) empties the cache. Statements holding a password are never kept.
     TranslatedStatement translate(std::string_view sql,
@@ -49,21 +60,23 @@ class TranslationCache {
     // release().
     static std::optional<PreparedStatement> take(const TranslatedStatement& translated);
     // Gives a statement taken or prepared for `translated` back for the next user, unless its
-    // context is gone (a DDL came since) or another one is already kept.
-    void release(const TranslatedStatement& translated, PreparedStatement&& statement) noexcept;
+    // entry is retired or already keeps one; else the statement is finalised. Touches only the
+    // entry, so a Statement may give its SQLite statement back after the cache is gone.
+    static void release(const TranslatedStatement& translated,
+                        PreparedStatement&& statement) noexcept;
 
   private:
-    // Texts are looked up as they come, without a copy.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept {
-            return std::hash<std::string_view>{}(text);
-        }
+    struct Entry {
+        std::string text;
+        std::shared_ptr<CachedStatement> statement;
     };
-    static constexpr std::size_t kCapacity = 1000;  // generous for the module's statement texts
+    using Order = std::list<Entry>;  // most recently used first
+    void clear() noexcept;
+
     std::shared_ptr<const TranslationContext> context_;
-    std::unordered_map<std::string, std::shared_ptr<CachedStatement>, TextHash, std::equal_to<>>
-        entries_;
+    Order order_;
+    // Keys view the texts of order_'s entries, which never move.
+    std::unordered_map<std::string_view, Order::iterator> entries_;
 };
 
 }  // namespace korva::engine::sqlite

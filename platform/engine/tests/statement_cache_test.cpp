@@ -95,6 +95,44 @@ TEST_F(StatementCacheTest, AKeptStatementForgetsTheBindingsOfItsLastUser) {
     }
 }
 
+TEST_F(StatementCacheTest, AFailedRunLeavesTheKeptStatementSound) {
+    // A row handler that gives up after the first row, and a DML that violates a constraint.
+    struct Stop {};
+    {
+        auto stopped = db_->prepare(kByCode);
+        stopped->bind("C", Value::integer(1));
+        EXPECT_THROW(stopped->executeQuery([](std::vector<Value>&&) { throw Stop{}; }), Stop);
+        // The same statement runs again from the first row.
+        EXPECT_EQ(names(*stopped), (std::vector<std::string>{"item 1", "item 2", "item 3"}));
+        EXPECT_THROW(stopped->executeQuery([](std::vector<Value>&&) { throw Stop{}; }), Stop);
+    }
+    // The next statement of the text gets its SQLite statement back, reset.
+    auto next = db_->prepare(kByCode);
+    next->bind("C", Value::integer(2));
+    EXPECT_EQ(names(*next), (std::vector<std::string>{"item 2", "item 3"}));
+
+    db_->execute("CREATE UNIQUE INDEX ITEM_CODIGO ON ITEM (CODIGO)");
+    const char* const insert = "INSERT INTO ITEM VALUES (:C, 'novo')";
+    EXPECT_THROW(db_->execute(insert, {{"C", Value::integer(3)}}), EngineError);
+    db_->execute(insert, {{"C", Value::integer(4)}});
+    auto all = db_->prepare(kByCode);
+    all->bind("C", Value::integer(3));
+    EXPECT_EQ(names(*all), (std::vector<std::string>{"item 3", "novo"}));
+}
+
+TEST_F(StatementCacheTest, AStatementMayOutliveItsConnection) {
+    auto first = db_->prepare(kByCode);
+    auto second = db_->prepare(kByCode);
+    first->bind("C", Value::integer(1));
+    second->bind("C", Value::integer(2));
+    EXPECT_EQ(names(*first).size(), 3u);
+    EXPECT_EQ(names(*second).size(), 2u);
+    first.reset();  // its SQLite statement is now the connection's kept one
+    db_.reset();
+    // Gives its SQLite statement back to nothing: the connection and its cache are gone.
+    second.reset();
+}
+
 TEST_F(StatementCacheTest, ADdlOfThisOrAnotherConnectionRetranslatesKeptStatements) {
     const char* const all = "SELECT * FROM ITEM ORDER BY 1";
     auto kept = db_->prepare(all);
