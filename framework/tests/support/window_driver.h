@@ -26,6 +26,12 @@ inline int& pendingAnswers() {
     return pending;
 }
 
+// Every answer's poll, until it is handed its window or dropped.
+inline std::vector<QPointer<QTimer>>& polls() {
+    static std::vector<QPointer<QTimer>> registered;
+    return registered;
+}
+
 // Windows whose answer is running now.
 inline std::vector<QPointer<QWidget>>& beingAnswered() {
     static std::vector<QPointer<QWidget>> windows;
@@ -82,6 +88,7 @@ inline void answerNextModal(std::function<void(QWidget&)> answer) {
     ++detail::pendingAnswers();
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
+    detail::polls().push_back(poll);
     QPointer<QWidget> covered = QApplication::activeModalWidget();
     QObject::connect(
         poll, &QTimer::timeout, poll, [poll, covered, answer = std::move(answer)]() mutable {
@@ -115,6 +122,20 @@ inline void answerNextModal(std::function<void(QWidget&)> answer) {
             }
         });
     poll->start();
+}
+
+// Answers registered and never handed a window: the checks inside them never ran. Each fails
+// the running test and is dropped, so that it cannot answer a window of a later test.
+inline void dropUnusedAnswers() {
+    for (const QPointer<QTimer>& poll : detail::polls()) {
+        if (!poll || !poll->isActive())
+            continue;
+        ADD_FAILURE() << "an answer was registered but no modal window came for it";
+        poll->stop();
+        poll->deleteLater();
+        --detail::pendingAnswers();
+    }
+    detail::polls().clear();
 }
 
 inline bool activate(QWidget& window) {

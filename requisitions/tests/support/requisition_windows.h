@@ -19,6 +19,7 @@
 #include "korva/framework/C_PesquisaGlobal.h"
 #include "korva/framework/C_PesquisaGlobal2.h"
 #include "korva/framework/C_PesquisaGlobal5.h"
+#include "window_driver.h"
 
 namespace korva::requisitions::testing {
 
@@ -56,6 +57,7 @@ class RequisitionWindows : public ::testing::Test {
         framework::F_PesquisaGlobal5 = &pesquisa5;
     }
     ~RequisitionWindows() override {
+        framework::testing::dropUnusedAnswers();
         framework::F_PesquisaGlobal = nullptr;
         framework::F_PesquisaGlobal2 = nullptr;
         framework::F_PesquisaGlobal5 = nullptr;
