@@ -64,10 +64,16 @@ grep -q 'aviso: --password .*KORVA_PASSWORD' "$work/err" \
     || { echo "FAIL --password without a warning naming KORVA_PASSWORD"; failures=$((failures + 1)); }
 
 # Memory running out in the middle of a statement is still one Oracle error line and a failure.
-err="$( (ulimit -v 300000; sql -c "SELECT REPLACE(RPAD('y', 10000, 'y'), 'y', RPAD('y', 10000, 'y')) X FROM DUAL") 2>&1 >/dev/null)"
-status=$?
-expect_output "out of memory as an Oracle error" "ORA-04030: out of process memory" "$err"
-[ "$status" -eq 1 ] || { echo "FAIL exit status $status when memory ran out"; failures=$((failures + 1)); }
+# A sanitizer build cannot show it: AddressSanitizer's shadow memory does not fit under an
+# address-space limit, and its operator new aborts where the standard one throws.
+if [ -n "${KORVA_SANITIZED:-}" ]; then
+    echo "skip out of memory as an Oracle error (sanitizer build)"
+else
+    err="$( (ulimit -v 300000; sql -c "SELECT REPLACE(RPAD('y', 10000, 'y'), 'y', RPAD('y', 10000, 'y')) X FROM DUAL") 2>&1 >/dev/null)"
+    status=$?
+    expect_output "out of memory as an Oracle error" "ORA-04030: out of process memory" "$err"
+    [ "$status" -eq 1 ] || { echo "FAIL exit status $status when memory ran out"; failures=$((failures + 1)); }
+fi
 
 # The role password from the environment lands in the settings file, not on a command line.
 KORVA_PASSWORD=chefe1 KORVA_ROLE_PASSWORD=Papel1 "$korva_db" init "$work/suite.db" --admin-user chefe \
