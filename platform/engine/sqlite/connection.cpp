@@ -14,13 +14,16 @@ constexpr int kBusyTimeoutMs = 10000;
 }
 
 PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(other.db_),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      file_read_(std::exchange(other.file_read_, FileRead::Unknown)) {}
 
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
+        file_read_ = std::exchange(other.file_read_, FileRead::Unknown);
     }
     return *this;
 }
@@ -51,7 +54,7 @@ void PreparedStatement::bind(int index, const Value& value) {
             break;
         }
         case ValueType::Text: {
-            const std::string text = value.toText();
+            const std::string_view text = value.textView();
             rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                                    SQLITE_TRANSIENT);
             break;
@@ -116,17 +119,22 @@ std::string PreparedStatement::columnText(int column) const {
 }
 
 Value PreparedStatement::columnValue(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
+    // One look-up of the column instead of one per call below. The value is unprotected, which
+    // only matters to connections shared between threads: ours have no mutex at all.
+    sqlite3_value* const value = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
-            return Value::integer(sqlite3_column_int64(stmt_, column));
+            return Value::integer(sqlite3_value_int64(value));
         case SQLITE_FLOAT:
-            return Value::real(sqlite3_column_double(stmt_, column));
-        case SQLITE_TEXT:
-            return Value::text(columnText(column));
+            return Value::real(sqlite3_value_double(value));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return Value::text(
+                std::string(text, static_cast<std::size_t>(sqlite3_value_bytes(value))));
+        }
         case SQLITE_BLOB: {
-            const auto* bytes =
-                static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
-            const int size = sqlite3_column_bytes(stmt_, column);
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
+            const int size = sqlite3_value_bytes(value);
             return Value::blob(std::vector<std::uint8_t>(bytes, bytes + size));
         }
         default:
@@ -181,6 +189,17 @@ bool Connection::holdsWriteLock() const {
 
 bool Connection::holdsReadSnapshot() const {
     return sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ;
+}
+
+bool Connection::holdsFileTransaction() const {
+    return sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE;
+}
+
+unsigned Connection::fileDataVersion() const {
+    unsigned version = 0;
+    // A null schema name is the main file, without a look-up by name.
+    sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 bool Connection::inTransaction() const {

@@ -17,6 +17,10 @@ class Dictionary;
 
 class PreparedStatement {
   public:
+    // Whether running the statement reads the main file, not only temporary tables: a property
+    // of its SQL, learnt from a run.
+    enum class FileRead : std::uint8_t { Unknown, Yes, No };
+
     PreparedStatement() = default;
     PreparedStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     PreparedStatement(PreparedStatement&& other) noexcept;
@@ -42,9 +46,13 @@ class PreparedStatement {
 
     sqlite3_stmt* raw() const { return stmt_; }
 
+    FileRead fileRead() const { return file_read_; }
+    void setFileRead(FileRead file_read) { file_read_ = file_read; }
+
   private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    FileRead file_read_ = FileRead::Unknown;
 };
 
 class Connection {
@@ -66,6 +74,11 @@ class Connection {
     bool holdsWriteLock() const;
     // Whether this connection reads from a snapshot of the file (and holds no write lock).
     bool holdsReadSnapshot() const;
+    // Whether this connection holds a read snapshot or the write lock of the file.
+    bool holdsFileTransaction() const;
+    // The file's data version as this connection's last read of it saw it: moves with every
+    // commit to the file, this connection's or another's. A plain call, no statement.
+    unsigned fileDataVersion() const;
     bool inTransaction() const;
     // Undoes the open transaction, if any, without throwing: used on paths that are already
     // reporting another error, which is the one the caller must see.

@@ -58,7 +58,7 @@ SqliteDatabase::~SqliteDatabase() {
     connection_.rollbackQuietly();
 }
 
-std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
+const std::shared_ptr<const TranslationContext>& SqliteDatabase::context() {
     // While this connection holds the write lock no other one can commit a DDL.
     if (context_ && !dictionary_stale_ && temporary_tables_current_ && connection_.holdsWriteLock())
         return context_;
@@ -85,7 +85,7 @@ std::shared_ptr<const TranslationContext> SqliteDatabase::context() {
     return context_;
 }
 
-std::shared_ptr<const TranslationContext> SqliteDatabase::lastContext() {
+const std::shared_ptr<const TranslationContext>& SqliteDatabase::lastContext() {
     if (!context_ || dictionary_stale_ || !temporary_tables_current_)
         return context();
     return context_;
@@ -102,12 +102,12 @@ bool SqliteDatabase::runQuery(PreparedStatement& statement, const sql::BackendSq
         row = statement.step(dictionary());
     } catch (const EngineError&) {
         // SQLite itself may refuse the old text once a DDL changed its tables.
-        if (!dictionaryMoved())
+        if (!dictionaryMoved(statement, false))
             throw;
         statement.reset();
         return false;
     }
-    if (dictionaryMoved()) {
+    if (dictionaryMoved(statement, row)) {
         statement.reset();
         return false;
     }
@@ -115,18 +115,22 @@ bool SqliteDatabase::runQuery(PreparedStatement& statement, const sql::BackendSq
     return true;
 }
 
-bool SqliteDatabase::dictionaryMoved() {
-    if (connection_.holdsReadSnapshot() || connection_.holdsWriteLock()) {
-        // The query's read of the file made the pager's data version that of its snapshot: a
-        // plain call, where PRAGMA data_version would cost as much as the query.
-        unsigned file_version = 0;
-        sqlite3_file_control(connection_.raw(), "main", SQLITE_FCNTL_DATA_VERSION, &file_version);
+bool SqliteDatabase::dictionaryMoved(PreparedStatement& statement, bool returned_row) {
+    using FileRead = PreparedStatement::FileRead;
+    if (statement.fileRead() == FileRead::Unknown && returned_row && !connection_.inTransaction()) {
+        // Outside a transaction a snapshot held now is the one this statement opened.
+        statement.setFileRead(connection_.holdsReadSnapshot() ? FileRead::Yes : FileRead::No);
+    }
+    // A statement that reads the file made the pager's data version that of its snapshot, and
+    // so did a transaction holding one: a plain call, where PRAGMA data_version would cost as
+    // much as the query. Else (temporary tables only, outside a transaction) another
+    // connection's commits show only through the pragma.
+    if (statement.fileRead() == FileRead::Yes || connection_.holdsFileTransaction()) {
+        const unsigned file_version = connection_.fileDataVersion();
         if (file_version == seen_file_version_)
             return false;
         seen_file_version_ = file_version;
     } else {
-        // The query read nothing of the main file (temporary tables only) or has already ended
-        // its snapshot: another connection's commits show only through the pragma.
         data_version_.reset();
         const std::int64_t data_version =
             data_version_.step() ? data_version_.columnInteger(0) : -1;

@@ -41,10 +41,10 @@ class SqliteDatabase final : public Database {
     Sequences& sequences() { return sequences_; }
     // The catalogue and translator of the file's current dictionary version: looks at the file
     // for a DDL of another connection first, which costs a statement of its own.
-    std::shared_ptr<const TranslationContext> context();
+    const std::shared_ptr<const TranslationContext>& context();
     // The context last known, without looking at the file: for queries, which confirm it inside
     // their own snapshot (runQuery).
-    std::shared_ptr<const TranslationContext> lastContext();
+    const std::shared_ptr<const TranslationContext>& lastContext();
     // The translation of sql in context, from the cache when it has one.
     TranslatedStatement translate(std::string_view sql,
                                   const std::shared_ptr<const TranslationContext>& context) {
@@ -71,8 +71,9 @@ class SqliteDatabase final : public Database {
     const Dictionary* dictionary() const;
 
   private:
-    // Whether the dictionary moved past context_, asked right after a query's first step.
-    bool dictionaryMoved();
+    // Whether the dictionary moved past context_, asked right after a query's first step;
+    // returned_row: that step gave a row.
+    bool dictionaryMoved(PreparedStatement& statement, bool returned_row);
 
     Session& session_;
     ConnectParams params_;

@@ -39,7 +39,7 @@ ColumnType columnTypeOfValue(const Value& value) {
 }
 
 // A column read as the query's result type says: dates become date-time values.
-Value resultValue(const Value& stored, ColumnType type) {
+Value resultValue(Value stored, ColumnType type) {
     if (type == ColumnType::Date && stored.isNumber())
         return Value::dateTime(stored.toDouble());
     return stored;
@@ -77,7 +77,7 @@ void SqliteStatement::releaseBackendStatement() noexcept {
 }
 
 void SqliteStatement::refresh(bool verified) {
-    const auto context = verified ? database_.context() : database_.lastContext();
+    const auto& context = verified ? database_.context() : database_.lastContext();
     if (translated_.context == context)
         return;
     releaseBackendStatement();
@@ -126,7 +126,14 @@ void SqliteStatement::executeQuery(const RowHandler& each_row) {
 }
 
 void SqliteStatement::executeWith(const RowHandler* each_row) {
-    rows_.clear();
+    // A small result's block stays for the next run; a large one's memory goes.
+    constexpr std::size_t kKeptCells = 1024;
+    if (cells_.capacity() > kKeptCells) {
+        cells_ = std::vector<Value>();
+    } else {
+        cells_.clear();
+    }
+    row_count_ = 0;
     next_row_ = 0;
     rows_affected_ = 0;
     // A query confirms its translation inside its own snapshot, at no cost; anything else looks
@@ -175,17 +182,22 @@ void SqliteStatement::runQuery(const RowHandler* each_row, bool confirm_while_ru
     }
     // Two pointers: std::function keeps them without an allocation.
     const auto read = [this, each_row](const PreparedStatement& row) {
+        const auto column_value = [&](std::size_t column) {
+            return resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type);
+        };
+        if (each_row == nullptr) {
+            // Into the one block of cells the statement keeps between runs: no allocation per
+            // row once it has grown.
+            for (std::size_t column = 0; column < columns_.size(); ++column)
+                cells_.push_back(column_value(column));
+            ++row_count_;
+            return;
+        }
         std::vector<Value> values;
         values.reserve(columns_.size());
-        for (std::size_t column = 0; column < columns_.size(); ++column) {
-            values.push_back(
-                resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type));
-        }
-        if (each_row != nullptr) {
-            (*each_row)(std::move(values));
-        } else {
-            rows_.push_back(std::move(values));
-        }
+        for (std::size_t column = 0; column < columns_.size(); ++column)
+            values.push_back(column_value(column));
+        (*each_row)(std::move(values));
     };
     try {
         if (!confirm_while_running) {
@@ -212,8 +224,8 @@ PreparedStatement& SqliteStatement::backendStatement() {
 }
 
 bool SqliteStatement::next() {
-    if (next_row_ >= rows_.size()) {
-        next_row_ = rows_.size() + 1;
+    if (next_row_ >= row_count_) {
+        next_row_ = row_count_ + 1;
         return false;
     }
     ++next_row_;
@@ -221,18 +233,18 @@ bool SqliteStatement::next() {
 }
 
 Value SqliteStatement::value(std::size_t column) const {
-    return rows_[currentRow(column)][column];
+    return cells_[cell(column)];
 }
 
 Value SqliteStatement::takeValue(std::size_t column) {
-    return std::move(rows_[currentRow(column)][column]);
+    return std::move(cells_[cell(column)]);
 }
 
-std::size_t SqliteStatement::currentRow(std::size_t column) const {
-    if (next_row_ == 0 || next_row_ > rows_.size() || column >= columns_.size()) {
+std::size_t SqliteStatement::cell(std::size_t column) const {
+    if (next_row_ == 0 || next_row_ > row_count_ || column >= columns_.size()) {
         throw EngineError(1002, "fetch out of sequence");
     }
-    return next_row_ - 1;
+    return (next_row_ - 1) * columns_.size() + column;
 }
 
 }  // namespace korva::engine::sqlite

@@ -49,18 +49,20 @@ class SqliteStatement final : public Statement {
     std::optional<PreparedStatement> prepared_;
     std::vector<ColumnInfo> columns_;
     BindMap values_;
-    std::vector<std::vector<Value>> rows_;  // the result of the last execution
-    std::size_t next_row_ = 0;              // rows_[next_row_ - 1] is the current row
+    // The result of the last execution, row after row, columns_.size() cells each.
+    std::vector<Value> cells_;
+    std::size_t row_count_ = 0;
+    std::size_t next_row_ = 0;  // row next_row_ - 1 is the current one
     std::int64_t rows_affected_ = 0;
     // Whether execute() may run the statement first and confirm its translation meanwhile.
     bool confirm_while_running_ = false;
 
-    // Rows go to `each_row`, or into rows_ when it is null.
+    // Rows go to `each_row`, or into cells_ when it is null.
     void executeWith(const RowHandler* each_row);
     void runQuery(const RowHandler* each_row, bool confirm_while_running);
     PreparedStatement& backendStatement();
     void releaseBackendStatement() noexcept;
-    std::size_t currentRow(std::size_t column) const;  // index in rows_; throws past the rows
+    std::size_t cell(std::size_t column) const;  // of the current row in cells_; throws past it
     // Translates again when a DDL changed the dictionary since, as Oracle re-parses a cursor
     // whose objects changed. verified: looks at the file for another connection's DDL first;
     // else against the dictionary last known, which a query confirms when it runs.

@@ -168,5 +168,27 @@ TEST_F(StatementCacheTest, ADdlOfThisOrAnotherConnectionRetranslatesKeptStatemen
     EXPECT_THROW(found->execute(), EngineError);
 }
 
+TEST_F(StatementCacheTest, AQueryThatFindsNoRowSeesAnotherConnectionsDdlToo) {
+    auto kept = db_->prepare("SELECT * FROM ITEM WHERE CODIGO >= :C");
+    kept->bind("C", Value::integer(1));
+    EXPECT_EQ(names(*kept).size(), 3u);  // a run with rows: the statement is known to read the file
+    auto other = open();
+    // Twice: with the SQLite statement that has shown it reads the file, then with a new one.
+    const struct {
+        const char* columns;
+        const char* last;
+    } layouts[] = {{"CODIGO NUMBER(4), SIGLA VARCHAR2(2), PESO NUMBER", "PESO"},
+                   {"CODIGO NUMBER(4), PESO NUMBER, SIGLA VARCHAR2(2)", "SIGLA"}};
+    for (const auto& layout : layouts) {
+        other->execute("DROP TABLE ITEM");
+        other->execute(std::string("CREATE TABLE ITEM (") + layout.columns + ")");
+        kept->bind("C", Value::integer(100));
+        kept->execute();
+        EXPECT_FALSE(kept->next());
+        ASSERT_EQ(kept->columns().size(), 3u) << layout.last;
+        EXPECT_EQ(kept->columns()[2].name, layout.last);
+    }
+}
+
 }  // namespace
 }  // namespace korva::engine
