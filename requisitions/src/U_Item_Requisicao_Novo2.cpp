@@ -52,6 +52,19 @@ bool isEditing(const dataset::Query& query) {
            query.state() == dataset::DataSetState::Insert;
 }
 
+// Offers a code lookup and puts the chosen code into the item's field, editing the item when it
+// is not yet. False when the user chose nothing.
+bool chooseInto(dataset::Query& item, const char* field, const std::string& sql) {
+    const Value chosen =
+        framework::F_PesquisaGlobal2->Open(sql, 2, 1, 1, framework::pgStyle::pgWordSearch);
+    if (chosen.isNull())
+        return false;
+    if (!isEditing(item))
+        item.edit();
+    item.fieldByName(field).setValue(chosen);
+    return true;
+}
+
 // The units a material may be asked in: its stock unit, its sales packing and its equivalent
 // units, with their factors.
 const std::vector<std::string> kUnits = {
@@ -1162,14 +1175,8 @@ void TF_Item_Requisicao_Novo2::b_objeto_custoClick() {
             " AND g.codigo_empenho = " +
             code(item().fieldByName("CODIGO_EMPENHO").asFloat()) + ")";
     }
-    const Value chosen =
-        framework::F_PesquisaGlobal2->Open(sql, 2, 1, 1, framework::pgStyle::pgWordSearch);
-    if (chosen.isNull())
-        return;
-    if (!isEditing(item()))
-        item().edit();
-    item().fieldByName("CODIGO_OBJETO_CUSTO").setValue(chosen);
-    DBEdit3Exit();
+    if (chooseInto(item(), "CODIGO_OBJETO_CUSTO", sql))
+        DBEdit3Exit();
 }
 
 void TF_Item_Requisicao_Novo2::SpeedButton1Click() {
@@ -1181,14 +1188,8 @@ void TF_Item_Requisicao_Novo2::SpeedButton1Click() {
         sql, ":material", "'" + code(item().fieldByName("CODIGO_MATERIAL").asFloat()) + "'");
     sql = library::SubstituiTexto(sql, ":codigo_empresa",
                                   code(header().fieldByName("CODIGO_EMPRESA").asFloat()));
-    const Value chosen =
-        framework::F_PesquisaGlobal2->Open(sql, 2, 1, 1, framework::pgStyle::pgWordSearch);
-    if (chosen.isNull())
-        return;
-    if (!isEditing(item()))
-        item().edit();
-    item().fieldByName("CODIGO_EMPENHO").setValue(chosen);
-    ValidaContaContabil();
+    if (chooseInto(item(), "CODIGO_EMPENHO", sql))
+        ValidaContaContabil();
 }
 
 void TF_Item_Requisicao_Novo2::b_unidadeClick() {
@@ -1199,33 +1200,21 @@ void TF_Item_Requisicao_Novo2::b_unidadeClick() {
     for (std::size_t index = 1; index < kUnits.size(); ++index) sql += kUnits[index] + "\n";
     sql = library::SubstituiTexto(sql, ":codigo_material",
                                   code(item().fieldByName("CODIGO_MATERIAL").asFloat()));
-    const Value chosen =
-        framework::F_PesquisaGlobal2->Open(sql, 2, 1, 1, framework::pgStyle::pgWordSearch);
-    if (chosen.isNull())
-        return;
-    if (!isEditing(item()))
-        item().edit();
-    item().fieldByName("CODIGO_UNIDADE_DIGITADA").setValue(chosen);
+    chooseInto(item(), "CODIGO_UNIDADE_DIGITADA", sql);
 }
 
 void TF_Item_Requisicao_Novo2::b_equipamentoClick() {
     edtBem->setFocus();
-    const Value chosen = framework::F_PesquisaGlobal2->Open(
-        "SELECT SUBSTR(E.DESCRICAO, 1, 40) \"Descrição\", E.CODIGO_BEM \"Código\","
-        " EF.NUMERO_PLACA \"Placa\"\n"
-        "  FROM KORVA_FIS.BEM E, KORVA_FRO.EQUIPAMENTO EF\n"
-        " WHERE E.ID_BEM = EF.ID_BEM AND EF.ATIVO_INATIVO = 'A' \n"
-        " UNION ALL \n"
-        "SELECT SUBSTR(E.DESCRICAO, 1, 40), E.CODIGO_BEM, ''\n"
-        "  FROM KORVA_FIS.BEM E, KORVA_MAN.OBJETO_INDUSTRIA OI\n"
-        " WHERE E.ID_BEM = OI.ID_BEM",
-        2, 1, 1, framework::pgStyle::pgWordSearch);
-    if (chosen.isNull())
-        return;
-    if (!isEditing(item()))
-        item().edit();
-    item().fieldByName("CODIGO_BEM").setValue(chosen);
-    edtBemExit();
+    if (chooseInto(item(), "CODIGO_BEM",
+                   "SELECT SUBSTR(E.DESCRICAO, 1, 40) \"Descrição\", E.CODIGO_BEM \"Código\","
+                   " EF.NUMERO_PLACA \"Placa\"\n"
+                   "  FROM KORVA_FIS.BEM E, KORVA_FRO.EQUIPAMENTO EF\n"
+                   " WHERE E.ID_BEM = EF.ID_BEM AND EF.ATIVO_INATIVO = 'A' \n"
+                   " UNION ALL \n"
+                   "SELECT SUBSTR(E.DESCRICAO, 1, 40), E.CODIGO_BEM, ''\n"
+                   "  FROM KORVA_FIS.BEM E, KORVA_MAN.OBJETO_INDUSTRIA OI\n"
+                   " WHERE E.ID_BEM = OI.ID_BEM"))
+        edtBemExit();
 }
 
 void TF_Item_Requisicao_Novo2::b_FuncionarioClick() {
