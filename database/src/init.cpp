@@ -1,17 +1,12 @@
 #include "korva/database/init.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "korva/database/demo.h"
+#include "korva/database/role_password.h"
 #include "korva/database/schema.h"
 #include "korva/engine/admin.h"
 #include "korva/engine/connect_params.h"
@@ -20,21 +15,6 @@
 namespace korva::database {
 
 namespace {
-
-// The file is created with mode 0600 from the start, so the secret is never readable by others.
-void writeRoleConfig(const std::string& path, const std::string& role_password) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        throw std::runtime_error("não foi possível criar " + path + ": " + std::strerror(errno));
-    }
-    ::fchmod(fd, 0600);  // an existing file keeps its old mode through O_TRUNC
-    const std::string content = "KORVA_ROLE_PASSWORD=" + role_password + "\n";
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    ::close(fd);
-    if (written != static_cast<ssize_t>(content.size())) {
-        throw std::runtime_error("não foi possível gravar " + path);
-    }
-}
 
 std::unique_ptr<engine::Database> openAs(const std::string& path, std::string_view user,
                                          std::string_view password) {
@@ -47,10 +27,6 @@ std::unique_ptr<engine::Database> openAs(const std::string& path, std::string_vi
 }
 
 }  // namespace
-
-std::string configPathFor(const std::string& database_path) {
-    return database_path + ".conf";
-}
 
 void initDatabase(const InitOptions& options) {
     const std::string role_password =
@@ -87,7 +63,7 @@ void initDatabase(const InitOptions& options) {
         if (options.demo)
             loadDemo(*db, options.demo_options);
         db.reset();
-        writeRoleConfig(configPathFor(options.path), role_password);
+        writeRolePassword(options.path, role_password);
     } catch (...) {
         // A half-built file would make the next init fail with "file exists"; remove it and
         // report the cause.

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "korva/database/role_password.h"
 #include "korva/host/host_error.h"
-#include "korva/library/role_password.h"
 
 namespace korva::host {
 
@@ -94,7 +94,7 @@ void HostSession::setUp(const Credentials& credentials) {
     // The module takes the session as the host leaves it: role, language settings, company.
     std::string role_password;
     try {
-        role_password = library::rolePassword(credentials.database_file.toStdString());
+        role_password = database::rolePassword(credentials.database_file.toStdString());
     } catch (const std::runtime_error& error) {
         throw HostError(error.what());
     }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "korva/controls/exception_guard.h"
+#include "korva/database/role_password.h"
 #include "korva/dataset/query.h"
 #include "korva/format/parse_number.h"
-#include "korva/library/role_password.h"
 
 namespace korva::library {
 
@@ -71,7 +71,7 @@ void TDataModule_Library::DataModuleCreate() {
 void TDataModule_Library::Database1AfterConnect(dataset::Database& sender) {
     dataset::Query query("Data_Base");
     const std::string database_file = sender.params().valueOr("SERVER NAME", "");
-    query.setSqlText("SET ROLE KORVA_USER IDENTIFIED BY " + rolePassword(database_file));
+    query.setSqlText("SET ROLE KORVA_USER IDENTIFIED BY " + database::rolePassword(database_file));
     query.execSQL();
     query.setSqlText("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     query.execSQL();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "korva/database/demo.h"
+#include "korva/database/role_password.h"
 
 namespace korva::database {
 
@@ -17,16 +18,6 @@ struct InitOptions {
     DemoOptions demo_options;
     std::optional<std::string> role_password;  // KORVA_USER's password; generated when absent
 };
-
-// Where the module reads the role password for a database file: the file name plus ".conf".
-std::string configPathFor(const std::string& database_path);
-
-// Letters and digits, beginning with a letter: the password is a word of SET ROLE ... IDENTIFIED
-// BY.
-void checkRolePassword(const std::string& password);
-
-// 29 random upper-case letters and digits, the first a letter (libsodium).
-std::string generateRolePassword();
 
 // Creates the file, the schema, the role KORVA_USER granted to every user, the demo when asked,
 // and writes the role password to configPathFor(path) with mode 0600.
