@@ -2,7 +2,6 @@
 // hands over, and the requisition module it loads with dlopen and opens from its menu.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "korva/controls/scripted_dialog_service.h"
 #include "korva/dataset/database.h"
@@ -27,6 +25,7 @@
 #include "korva/host/main_window.h"
 #include "korva/host/tour.h"
 #include "korva/testing/pdf_reader.h"
+#include "korva/testing/when_modal.h"
 
 namespace korva::host {
 namespace {
@@ -34,6 +33,7 @@ namespace {
 using controls::MessageKind;
 using controls::ScopedDialogService;
 using controls::ScriptedDialogService;
+using korva::testing::whenModal;
 
 const QString kDemoDb = QStringLiteral(KORVA_HOST_TEST_DB);
 
@@ -214,17 +214,6 @@ int topLevelCount(const QString& name) {
     for (QWidget* widget : QApplication::topLevelWidgets())
         count += widget->objectName() == name ? 1 : 0;
     return count;
-}
-
-// Polls until a modal window is active, hands it to `answer`, which closes it.
-void whenModal(std::function<void(QWidget&)> answer, int tries = 500) {
-    QTimer::singleShot(10, [answer = std::move(answer), tries]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible())
-            answer(*modal);
-        else if (tries > 0)
-            whenModal(std::move(answer), tries - 1);
-    });
 }
 
 TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindowAndThePurchaseList) {

@@ -3,21 +3,20 @@
 // cleared when the window goes.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include "demo_database.h"
 #include "korva/controls/scripted_dialog_service.h"
 #include "korva/engine/date_time.h"
 #include "korva/library/module_lifecycle.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
+#include "korva/testing/when_modal.h"
 
 namespace korva::library {
 namespace {
 
+using korva::testing::whenModal;
 using requisitions::F_Requisicao_Novo;
 using requisitions::TF_Requisicao_Novo;
 using testing::DemoDatabase;
@@ -26,17 +25,6 @@ using testing::DemoDatabase;
 Relogios clocksApart(double offset) {
     const double local = engine::localNow();
     return {[=] { return local + offset; }, [=] { return local; }};
-}
-
-// Polls until a modal window is active, hands it to `answer`, which closes it.
-void whenModal(std::function<void(QWidget&)> answer, int tries = 500) {
-    QTimer::singleShot(10, [answer = std::move(answer), tries]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible())
-            answer(*modal);
-        else if (tries > 0)
-            whenModal(std::move(answer), tries - 1);
-    });
 }
 
 class ExecutaRequisicao : public ::testing::Test {
