@@ -63,15 +63,15 @@ controls::DataLabel* addDataLabel(QWidget& parent, const QString& object_name,
 CodeRow addCodeRow(QWidget& parent, QGridLayout& grid, int row, const QString& caption,
                    dataset::DataSource& source, const CodeRow::Names& names) {
     CodeRow made;
-    made.edit = addDataEdit(parent, QString::fromLatin1(names.edit), source,
-                            QString::fromLatin1(names.field), 80);
+    made.edit = addDataEdit(parent, QString::fromUtf8(names.edit), source,
+                            QString::fromUtf8(names.field), 80);
     made.button = new QToolButton(&parent);
-    made.button->setObjectName(QString::fromLatin1(names.button));
+    made.button->setObjectName(QString::fromUtf8(names.button));
     made.button->setText(QStringLiteral("..."));
     made.button->setFixedSize(22, 21);
     made.button->setFocusPolicy(Qt::NoFocus);
-    made.text = addDataLabel(parent, QString::fromLatin1(names.text), source,
-                             QString::fromLatin1(names.text_field));
+    made.text = addDataLabel(parent, QString::fromUtf8(names.text), source,
+                             QString::fromUtf8(names.text_field));
     grid.addWidget(label(parent, caption), row, 0);
     grid.addWidget(made.edit, row, 1);
     grid.addWidget(made.button, row, 2);

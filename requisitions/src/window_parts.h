@@ -35,6 +35,7 @@ controls::DataLabel* addDataLabel(QWidget& parent, const QString& object_name,
 
 struct CodeRow {
     struct Names {
+        // UTF-8, as the sources are: a field may be named with accents.
         const char* edit;
         const char* field;
         const char* button;
