@@ -590,8 +590,6 @@ void TF_Aprovar_Requisicao_Novo::reopenQuota() {
 void TF_Aprovar_Requisicao_Novo::Q_CotaConsumoAfterOpen(dataset::Query& query) {
     for (const char* name : {"COTA", "REQUISITADO", "CONSUMIDO", "SALDO"})
         query.fieldByName(name).setDisplayFormat("##,##0.00");
-    // the texts showed the figures as the query opened, before they had their format
-    for (controls::DataLabel* text : quota_texts_) text->fieldLink().refreshControl();
 }
 
 void TF_Aprovar_Requisicao_Novo::atualiza_meses(int mes, const QString& tipo_cota) {

@@ -127,6 +127,11 @@ TF_Item_Requisicao_Novo2::TF_Item_Requisicao_Novo2(TF_Requisicao_Novo_Detalhe& e
          "       (select nvl(sum(r.quantidade), 0) from korva_mat.requisicao_reservado r",
          "         where r.codigo_material = :material",
          "           and r.codigo_almoxarifado = :almoxarifado) reservado", "  from dual"});
+    // given at every opening: "&Novo" reopens the query, whose fields are made afresh
+    Q_PosicaoEstoque.events.after_open = [](dataset::Query& stock) {
+        for (const char* name : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL"})
+            stock.fieldByName(name).setDisplayFormat(",0.000");
+    };
     Q_CotaConsumo_.setSql(
         {"select /*PRG# 1707*/ korva_mat.pkg_cota_consumo.cota(c.codigo_empresa, "
          "c.codigo_objeto_custo, c.codigo_material, c.ano, :mes) cota,",
@@ -935,8 +940,6 @@ void TF_Item_Requisicao_Novo2::refreshStockPanel() {
     Q_PosicaoEstoque.paramByName("almoxarifado")
         .setAsFloat(items.fieldByName("CODIGO_ALMOXARIFADO").asFloat());
     Q_PosicaoEstoque.open();
-    for (const char* name : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL"})
-        Q_PosicaoEstoque.fieldByName(name).setDisplayFormat(",0.000");
     Panel1->hide();
 }
 

@@ -7,9 +7,12 @@
 // request list with its accounts; either way the item is not saved.
 #include "korva/requisitions/U_Item_Requisicao_Novo2.h"
 
+#include <map>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +59,7 @@ TEST_F(ItemEditor, ARefusedItemKeepsItsValuesAndTheCorrectedOneIsSaved) {
     std::string written_while_refused;
     QString stock_caption;
     bool stock_cover_hidden = false;
+    std::map<QString, QString> stock_figures;  // by field
     answerNextModal([&](QWidget& window) {
         auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
         answerNextModal([&](QWidget& modal) {
@@ -72,6 +76,8 @@ TEST_F(ItemEditor, ARefusedItemKeepsItsValuesAndTheCorrectedOneIsSaved) {
                 QString::fromStdString(item.fieldByName("QUANTIDADE_REQUISITADA").asString())};
             stock_caption = items.GroupBox1->title();
             stock_cover_hidden = !items.Panel1->isVisible();
+            for (const auto* figure : items.GroupBox1->findChildren<controls::DataLabel*>())
+                stock_figures[figure->fieldName()] = figure->text();
             saveScreenshot(items, QStringLiteral("requisitions_item_editor"));
 
             items.B_Grava()->click();  // 5 asked, 3 available
@@ -106,6 +112,13 @@ TEST_F(ItemEditor, ARefusedItemKeepsItsValuesAndTheCorrectedOneIsSaved) {
     EXPECT_EQ(after_material[4], QStringLiteral("5"));
     EXPECT_EQ(stock_caption, QStringLiteral("Posição de Estoque"));
     EXPECT_TRUE(stock_cover_hidden) << "material and store known: the figures show";
+    // three decimals, thousands grouped, as the panel's format asks
+    const QRegularExpression three_decimals(QStringLiteral(R"(^\d{1,3}(\.\d{3})*,\d{3}$)"));
+    for (const char* field : {"ESTOQUE_MATERIAL", "RESERVADO", "DISPONIVEL"}) {
+        const QString shown = stock_figures[QString::fromLatin1(field)];
+        EXPECT_TRUE(three_decimals.match(shown).hasMatch()) << field << ": " << shown.toStdString();
+    }
+    EXPECT_EQ(stock_figures[QStringLiteral("DISPONIVEL")], QStringLiteral("3,000"));
     EXPECT_EQ(refused_quantity, QStringLiteral("5"));
     EXPECT_EQ(written_while_refused, "0");
     const std::vector<QString> shown = messages();

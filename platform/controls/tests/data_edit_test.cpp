@@ -73,8 +73,8 @@ TEST_F(DataEditTest, FollowsFieldChangesAndScrolling) {
 TEST_F(DataEditTest, ShowsTheDisplayTextUnlessFocused) {
     DataEdit* edit = bound("PRECO");
     query.open();
+    query.next();
     query.fieldByName("PRECO").setDisplayFormat("#,##0.00");
-    query.next();  // a change of row shows the format just set
     showWindow();
     EXPECT_EQ(edit->text(), QStringLiteral("2,50"));
     enter(*edit);
@@ -391,6 +391,29 @@ TEST_F(DataEditTest, MemoWritesOnLeavingAndKeepsItsLimit) {
     EXPECT_EQ(query.fieldByName("OBS").asString(), "Linha um\ndoi");
     query.next();
     EXPECT_EQ(memo->toPlainText(), QString());
+}
+
+// Windows give their formats in the after-open handler, which runs once the controls already
+// show the first row, or later on the open data set: either way the texts follow at once.
+TEST_F(DataEditTest, AFormatGivenToTheOpenDataSetIsShownAtOnce) {
+    auto* label = add<DataLabel>("DBText1");
+    label->setDataSource(&source);
+    label->setFieldName(QStringLiteral("PRECO"));
+    DataEdit* edit = bound("PRECO");
+    query.events.after_open = [](dataset::Query& opened) {
+        opened.fieldByName("PRECO").setDisplayFormat(",0.000");
+    };
+    query.open();
+    EXPECT_EQ(label->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
+
+    query.fieldByName("PRECO").setDisplayFormat("R$ #,##0.00");
+    EXPECT_EQ(label->text(), QStringLiteral("R$ 1,50"));
+    EXPECT_EQ(edit->text(), QStringLiteral("R$ 1,50"));
+
+    query.close();
+    query.open();  // fields made afresh: the handler gives the format again
+    EXPECT_EQ(label->text(), QStringLiteral("1,500"));
 }
 
 TEST_F(DataEditTest, LabelShowsTheDisplayText) {

@@ -38,6 +38,16 @@ const std::string& Field::displayLabel() const {
     return display_label_.empty() ? field_name_ : display_label_;
 }
 
+void Field::setDisplayFormat(std::string mask) {
+    if (mask == display_format_)
+        return;
+    display_format_ = std::move(mask);
+    // a format is often given after the opening (its handler runs once the controls showed
+    // the row), so the texts already shown are out of date
+    if (data_set_->active())
+        data_set_->notify(DataEventKind::DataSetChanged);
+}
+
 engine::Value Field::value() const {
     return data_set_->fieldValue(*this);
 }

@@ -77,6 +77,13 @@ const NotificationCase kCases[] = {
          q.close();
      },
      {K::StateChanged, K::Opened, K::StateChanged, K::Closed}},
+    {"a display format given on the open data set, then the same again",
+     [](Query& q) {
+         q.open();
+         q.fieldByName("CODIGO").setDisplayFormat("000");
+         q.fieldByName("CODIGO").setDisplayFormat("000");
+     },
+     {K::StateChanged, K::Opened, K::DataSetChanged}},
     {"controls disabled while looping",
      [](Query& q) {
          q.open();

@@ -34,7 +34,8 @@ class Field {
     const std::string& displayLabel() const;  // the field name unless one was set
     void setDisplayLabel(std::string label) { display_label_ = std::move(label); }
     const std::string& displayFormat() const { return display_format_; }
-    void setDisplayFormat(std::string mask) { display_format_ = std::move(mask); }
+    // On an open data set the controls showing it write their texts again with the new mask.
+    void setDisplayFormat(std::string mask);
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
     bool readOnly() const { return read_only_; }
