@@ -51,17 +51,19 @@ struct ItemColumn {
     bool numeric;      // right-aligned
 };
 
-// The item titles and the detail line, left positions in report pixels.
+// The item titles and the detail line, left positions in report pixels. The design's places
+// hold up to the typed unit; from there the stock quantity, its unit and the value move right
+// so that "Un." and "Quantidade Principal" read apart and a unit of three letters fits.
 constexpr ItemColumn kItemColumns[] = {
     {"Código", 2, "CODIGO_MATERIAL", 2, 58, "", false},
     {"Material", 63, "Nome Material", 63, 243, "", false},
     {"Obj. Custo", 310, "CODIGO_OBJETO_CUSTO", 309, 54, "", false},
     {"Almox.", 366, "CODIGO_ALMOXARIFADO", 365, 38, "", false},
     {"Quantidade", 406, "QUANTIDADE_DIGITADA", 406, 86, ",0.000", true},
-    {"Un.", 497, "CODIGO_UNIDADE_DIGITADA", 497, 18, "", false},
-    {"Quantidade Principal", 516, "QUANTIDADE_REQUISITADA", 516, 98, ",0.000", true},
-    {"Un.", 618, "CODIGO_UNIDADE_MEDIDA", 618, 20, "", false},
-    {"Valor", 689, "VALOR_SAIDA", 640, 76, ",0.00", true},
+    {"Un.", 497, "CODIGO_UNIDADE_DIGITADA", 497, 22, "", false},
+    {"Quantidade Principal", 524, "QUANTIDADE_REQUISITADA", 524, 99, ",0.000", true},
+    {"Un.", 629, "CODIGO_UNIDADE_MEDIDA", 629, 22, "", false},
+    {"Valor", 689, "VALOR_SAIDA", 654, 62, ",0.00", true},
 };
 
 }  // namespace
@@ -72,6 +74,7 @@ TF_Imprime_Requisicao::TF_Imprime_Requisicao(dataset::Query& Q_Requisicao,
       header_(Q_Requisicao),
       items_(std::make_unique<report::QueryRowSource>(Q_Item_Requisicao)) {
     report().setRowSource(items_.get());
+    report().setTitle(QStringLiteral("Requisição"));
 
     // under the title, right of the logo
     funcionario_label_ = &addLabel(QRBand2(), QStringLiteral("QRLabel17"), 176, 36, 62,
@@ -125,7 +128,9 @@ TF_Imprime_Requisicao::~TF_Imprime_Requisicao() {
 }
 
 void TF_Imprime_Requisicao::MostraRequisicao(const QString& requisicao) {
-    QRLabel1().setCaption(QStringLiteral("Requisição : ") + requisicao);
+    const QString title = QStringLiteral("Requisição : ") + requisicao;
+    QRLabel1().setCaption(title);
+    report().setTitle(title);  // the preview's caption and the PDF's title
 }
 
 void TF_Imprime_Requisicao::MostraFuncionario(bool tipos_visiveis, bool funcionarios,

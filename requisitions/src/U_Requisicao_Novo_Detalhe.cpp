@@ -260,7 +260,9 @@ void TF_Requisicao_Novo_Detalhe::buildHeader() {
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDataSource(&source);
     DBDateEdit1->setFieldName(QStringLiteral("DATA"));
-    DBDateEdit1->setFixedWidth(100);
+    // as the module's other date edits: the date stays as clear of the calendar button as a
+    // code of its lookup button
+    DBDateEdit1->setFixedWidth(110);
     Label3 = detail::label(*Panel1, QStringLiteral("Funcionário:"));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = detail::label(*Panel1, QStringLiteral("-"));

@@ -3,6 +3,11 @@
 // requisition without items, and the editor's "&Imprime" opening the preview.
 #include "korva/requisitions/U_Imprime_Requisicao.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -22,6 +27,42 @@ using framework::testing::saveScreenshot;
 QString artifact(const QString& name) {
     QDir().mkpath(QStringLiteral(KORVA_ARTIFACTS_DIR));
     return QStringLiteral(KORVA_ARTIFACTS_DIR "/") + name;
+}
+
+using korva::testing::PdfWord;
+
+struct Extent {
+    double left;   // points
+    double right;  // points
+};
+
+int wordCount(const QString& text) {
+    return static_cast<int>(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+
+// The words on the line of `anchor`, left to right.
+std::vector<PdfWord> lineOf(const std::vector<PdfWord>& words, const PdfWord& anchor) {
+    std::vector<PdfWord> line;
+    for (const PdfWord& word : words)
+        if (std::abs(word.box.top() - anchor.box.top()) < 1)
+            line.push_back(word);
+    std::sort(line.begin(), line.end(), [](const PdfWord& left, const PdfWord& right) {
+        return left.box.left() < right.box.left();
+    });
+    return line;
+}
+
+// Widens each column's extent by its next `counts[column]` words of the line.
+void widen(std::vector<Extent>& extents, const std::vector<PdfWord>& line,
+           const std::vector<int>& counts) {
+    std::size_t word_idx = 0;
+    for (std::size_t column_idx = 0; column_idx < counts.size(); ++column_idx) {
+        for (int taken = 0; taken < counts[column_idx]; ++taken, ++word_idx) {
+            Extent& extent = extents[column_idx];
+            extent.left = std::min(extent.left, line[word_idx].box.left());
+            extent.right = std::max(extent.right, line[word_idx].box.right());
+        }
+    }
 }
 
 class PrintedRequisition : public testing::RequisitionWindows {
@@ -69,7 +110,9 @@ TEST_F(PrintedRequisition, TheHeaderEveryItemAndTheirCountArePrinted) {
     EXPECT_EQ(report.saveAsPdf(pdf), 1);
     const QString text = korva::testing::pdfText(pdf);
 
-    EXPECT_TRUE(text.contains(QString::fromStdString("Requisição : " + ano + " / " + numero)));
+    const QString title = QString::fromStdString("Requisição : " + ano + " / " + numero);
+    EXPECT_TRUE(text.contains(title));
+    EXPECT_EQ(korva::testing::pdfInfo(pdf, QStringLiteral("Title")), title);
     const QString header_line =
         QStringLiteral(R"(Data :\s+%1\s+Solicitante :\s+DEMO\s+Atendida :\s+Não)")
             .arg(QString::fromStdString(list.Q_Requisicao.fieldByName("DATA").displayText()));
@@ -108,6 +151,67 @@ TEST_F(PrintedRequisition, TheHeaderEveryItemAndTheirCountArePrinted) {
                 std::abs(word.box.left() - title_left) < 1)
                 ++codes_under_title;
     EXPECT_EQ(codes_under_title, item_count);
+}
+
+// A column spans its title and every value printed under it; the next column starts clearly
+// after it, farther than the space between two words of one title.
+TEST_F(PrintedRequisition, EachColumnsTitleAndValuesStayClearOfTheNextColumn) {
+    dataset::Query& items = openItems(numero);
+    TF_Imprime_Requisicao report(list.Q_Requisicao, items);
+    report.MostraRequisicao(QString::fromStdString(ano + " / " + numero));
+    report.MostraFuncionario(true, false, engine::Value());
+    const QString pdf = artifact(QStringLiteral("imprime_requisicao_colunas.pdf"));
+    ASSERT_EQ(report.saveAsPdf(pdf), 1);
+    const auto words = korva::testing::pdfWords(pdf, 1);
+
+    const QStringList titles = {QStringLiteral("Código"),
+                                QStringLiteral("Material"),
+                                QStringLiteral("Obj. Custo"),
+                                QStringLiteral("Almox."),
+                                QStringLiteral("Quantidade"),
+                                QStringLiteral("Un."),
+                                QStringLiteral("Quantidade Principal"),
+                                QStringLiteral("Un."),
+                                QStringLiteral("Valor")};
+    const char* const fields[] = {
+        "CODIGO_MATERIAL",        "Nome Material",         "CODIGO_OBJETO_CUSTO",
+        "CODIGO_ALMOXARIFADO",    "QUANTIDADE_DIGITADA",   "CODIGO_UNIDADE_DIGITADA",
+        "QUANTIDADE_REQUISITADA", "CODIGO_UNIDADE_MEDIDA", "VALOR_SAIDA"};
+
+    const auto title_word = std::find_if(words.begin(), words.end(), [](const PdfWord& word) {
+        return word.text == QStringLiteral("Código");
+    });
+    ASSERT_NE(title_word, words.end());
+    const std::vector<PdfWord> title_line = lineOf(words, *title_word);
+    ASSERT_EQ(title_line.size(), static_cast<std::size_t>(wordCount(titles.join(' '))));
+    std::vector<Extent> extents(titles.size(), Extent{1e9, -1e9});
+    std::vector<int> counts;
+    for (const QString& title : titles) counts.push_back(wordCount(title));
+    widen(extents, title_line, counts);
+
+    for (items.first(); !items.eof(); items.next()) {
+        const QString code =
+            QString::fromStdString(items.fieldByName("CODIGO_MATERIAL").asString());
+        const auto code_word = std::find_if(words.begin(), words.end(), [&](const PdfWord& word) {
+            return word.text == code && word.box.top() > title_word->box.top();
+        });
+        ASSERT_NE(code_word, words.end()) << code.toStdString();
+        const std::vector<PdfWord> line = lineOf(words, *code_word);
+        counts.clear();
+        for (const char* field : fields)
+            counts.push_back(
+                wordCount(QString::fromStdString(items.fieldByName(field).asString())));
+        ASSERT_EQ(line.size(),
+                  static_cast<std::size_t>(std::accumulate(counts.begin(), counts.end(), 0)))
+            << code.toStdString();
+        widen(extents, line, counts);
+    }
+
+    constexpr double kClearance = 3;  // points; a space between words is about 2.3 here
+    for (std::size_t column_idx = 0; column_idx + 1 < extents.size(); ++column_idx) {
+        EXPECT_GE(extents[column_idx + 1].left - extents[column_idx].right, kClearance)
+            << titles[column_idx].toStdString() << " | " << titles[column_idx + 1].toStdString();
+    }
 }
 
 TEST_F(PrintedRequisition, AnEmployeeRequisitionPrintsTheEmployeeAMaterialOneDoesNot) {
@@ -150,11 +254,13 @@ TEST_F(PrintedRequisition, ARequisitionWithoutItemsShowsNothing) {
 }
 
 TEST_F(PrintedRequisition, TheEditorsPrintButtonOpensThePreviewOfItsRequisition) {
-    QString preview_title;
+    QString preview_name;
+    QString preview_caption;
     answerNextModal([&](QWidget& window) {
         auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
         answerNextModal([&](QWidget& preview) {
-            preview_title = preview.objectName();
+            preview_name = preview.objectName();
+            preview_caption = preview.windowTitle();
             saveScreenshot(preview, QStringLiteral("imprime_requisicao_visualizacao"));
             preview.close();
         });
@@ -162,7 +268,8 @@ TEST_F(PrintedRequisition, TheEditorsPrintButtonOpensThePreviewOfItsRequisition)
         editor.close();
     });
     list.B_Altera()->click();
-    EXPECT_EQ(preview_title, QStringLiteral("F_Visualizacao"));
+    EXPECT_EQ(preview_name, QStringLiteral("F_Visualizacao"));
+    EXPECT_EQ(preview_caption, QString::fromStdString("Requisição : " + ano + " / " + numero));
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(reported.empty());
 }

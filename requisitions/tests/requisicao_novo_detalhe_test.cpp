@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,6 +24,35 @@ namespace {
 
 using framework::testing::answerNextModal;
 using framework::testing::saveScreenshot;
+
+// Where a date edit's text is drawn: the first and last inked columns left of its calendar
+// button, and the button's left edge.
+struct DrawnDate {
+    int text_left = -1;
+    int text_right = -1;
+    int button_left = -1;
+};
+
+DrawnDate drawnDate(QWidget& date_edit) {
+    DrawnDate drawn;
+    const auto* button = date_edit.findChild<QToolButton*>();
+    if (button == nullptr)
+        return drawn;
+    drawn.button_left = button->geometry().left();
+    const QImage image = date_edit.grab().toImage();
+    constexpr int kBorder = 1;  // the frame's line
+    for (int x = kBorder; x < drawn.button_left; ++x) {
+        for (int y = kBorder; y < image.height() - kBorder; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (drawn.text_left < 0)
+                    drawn.text_left = x;
+                drawn.text_right = x;
+                break;
+            }
+        }
+    }
+    return drawn;
+}
 
 class RequisitionEditor : public testing::RequisitionWindows {
   protected:
@@ -127,6 +157,15 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
         items.applyUpdates();
         items.commitUpdates();
         saveScreenshot(editor, QStringLiteral("requisicao_novo_detalhe"));
+        // The date ends as far from its calendar button as a code filling its edit would end
+        // from its lookup button: the edit's inner margin (mirrored on the left) and the gap.
+        const int lookup_gap =
+            editor.b_movimentacao->geometry().left() - editor.DBEdit2->geometry().right() - 1;
+        const DrawnDate date = drawnDate(*editor.DBDateEdit1);
+        ASSERT_GE(date.text_left, 0) << "the date is drawn";
+        EXPECT_GE(date.button_left - date.text_right - 1, date.text_left + lookup_gap)
+            << "the text ends at " << date.text_right << ", the button starts at "
+            << date.button_left;
         editor.B_Grava()->click();
     });
     list.B_Novo()->click();

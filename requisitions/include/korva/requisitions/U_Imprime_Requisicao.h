@@ -36,7 +36,8 @@ class TF_Imprime_Requisicao : public framework::TF_Relatorio_Default {
     report::Band& DetailBand1() const { return *detail_; }
     report::Band& SummaryBand1() const { return *summary_; }
 
-    // The title "Requisição : " followed by the requisition's text.
+    // The title "Requisição : " followed by the requisition's text, printed and given to the
+    // report (until then it is titled "Requisição").
     void MostraRequisicao(const QString& requisicao);
     // The employee line, printed only for employee requisitions: `tipos_visiveis` says whether
     // the list offers the kinds at all, `funcionarios` whether its "Funcionários" is checked.

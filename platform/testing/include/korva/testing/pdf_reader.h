@@ -54,8 +54,9 @@ inline std::vector<PdfWord> pdfWords(const QString& path, int page) {
     return words;
 }
 
+// An empty entry reads as empty, not as the next line.
 inline QString pdfInfo(const QString& path, const QString& key) {
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+    const QRegularExpression line(QStringLiteral("^%1:[ \\t]*(.*)$").arg(key),
                                   QRegularExpression::MultilineOption);
     return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
 }
