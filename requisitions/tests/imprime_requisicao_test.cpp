@@ -1,6 +1,7 @@
 // The printed requisition on the demo database: the list's header row and the editor's items
-// rendered to PDF and read back, the employee line of employee requisitions, nothing for a
-// requisition without items, and the editor's "&Imprime" opening the preview.
+// rendered to PDF and read back with the requisition as the document's title, columns that read
+// apart, the employee line of employee requisitions, nothing for a requisition without items,
+// and the editor's "&Imprime" opening the preview captioned with the requisition.
 #include "korva/requisitions/U_Imprime_Requisicao.h"
 
 #include <algorithm>
