@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "base_form_parts.h"
 #include "korva/controls/data_edit.h"
@@ -16,11 +15,9 @@
 #include "korva/controls/exception_guard.h"
 #include "korva/controls/grid_view.h"
 #include "korva/controls/popup_menu.h"
-#include "korva/controls/tool_bar_button.h"
 #include "korva/dataset/database.h"
 #include "korva/dataset/query.h"
 #include "korva/framework/session_restrictions.h"
-#include "korva/framework/tool_bar_panel.h"
 #include "korva/library/global_routines.h"
 
 namespace korva::framework {
@@ -56,25 +53,14 @@ bool isReadOnly(const QAbstractItemView& grid) {
 
 }  // namespace
 
-TF_DetailGrid2::TF_DetailGrid2(QWidget* parent) : controls::ModalWindow(parent) {
+TF_DetailGrid2::TF_DetailGrid2(QWidget* parent) : ToolBarWindow(parent, 8) {
     setObjectName(QStringLiteral("F_DetailGrid2"));
     setWindowTitle(QStringLiteral("F_DetailGrid2"));
     resize(535, 245);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QToolBar& bar = *addToolBarPanel(*this, *layout).bar;
-    client_layout_ = new QVBoxLayout;
-    client_layout_->setContentsMargins(8, 8, 8, 8);
-    layout->addLayout(client_layout_, 1);
 
+    QToolBar& bar = *ToolBar1();
     const auto button = [&bar](const char* name, const char* caption, const char* hint) {
-        return controls::addToolBarButton(bar, {QString::fromLatin1(name),
-                                                QString::fromUtf8(caption),
-                                                QString::fromUtf8(hint),
-                                                QIcon(),
-                                                false,
-                                                {76, 26}});
+        return addCaptionButton(bar, name, caption, hint, {76, 26});
     };
     b_novo_ = button("B_Novo", "&Novo", "Grava e insere um novo registro");
     b_grava_ = button("B_Grava", "&Grava", "Grava e fecha a tela");
@@ -115,7 +101,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent) : controls::ModalWindow(parent) 
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 QAction* TF_DetailGrid2::menuItem(const char* object_name) const {
-    return findChild<QAction*>(QString::fromLatin1(object_name));
+    return detail::menuItemOf(*this, object_name);
 }
 
 void TF_DetailGrid2::usePopupMenu2(QWidget& grid) {
@@ -307,7 +293,7 @@ void TF_DetailGrid2::FormShow() {
 }
 
 void TF_DetailGrid2::showEvent(QShowEvent* event) {
-    controls::ModalWindow::showEvent(event);
+    ToolBarWindow::showEvent(event);
     if (event->spontaneous())
         return;
     controls::runReported([this] {
@@ -319,7 +305,7 @@ void TF_DetailGrid2::showEvent(QShowEvent* event) {
 }
 
 bool TF_DetailGrid2::event(QEvent* event) {
-    const bool handled = controls::ModalWindow::event(event);
+    const bool handled = ToolBarWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
         controls::runReported([this] { FormActivate(); });
     return handled;

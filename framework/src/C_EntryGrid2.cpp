@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "base_form_parts.h"
 #include "korva/controls/enter_moves_focus.h"
@@ -24,7 +23,6 @@
 #include "korva/framework/filter_sql.h"
 #include "korva/framework/session_restrictions.h"
 #include "korva/framework/title_ordering.h"
-#include "korva/framework/tool_bar_panel.h"
 
 namespace korva::framework {
 
@@ -56,25 +54,14 @@ void orderByTitle(dataset::Query& query, const std::string& field_name, TitleDir
 
 }  // namespace
 
-TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : controls::ModalWindow(parent) {
+TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : ToolBarWindow(parent, 6) {
     setObjectName(QStringLiteral("F_EntryGrid2"));
     setWindowTitle(QStringLiteral("F_EntryGrid2"));
     resize(630, 341);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QToolBar& bar = *addToolBarPanel(*this, *layout).bar;
-    client_layout_ = new QVBoxLayout;
-    client_layout_->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(client_layout_, 1);
 
+    QToolBar& bar = *ToolBar1();
     const auto button = [&bar](const char* name, const char* caption, const char* hint) {
-        return controls::addToolBarButton(bar, {QString::fromLatin1(name),
-                                                QString::fromUtf8(caption),
-                                                QString::fromUtf8(hint),
-                                                QIcon(),
-                                                false,
-                                                {67, 26}});
+        return addCaptionButton(bar, name, caption, hint, {67, 26});
     };
     b_novo_ = button("B_Novo", "&Novo", "Cria um novo registro");
     b_altera_ = button("B_Altera", "&Altera", "Altera o registro corrente");
@@ -123,13 +110,12 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : controls::ModalWindow(parent) {
 TF_EntryGrid2::~TF_EntryGrid2() = default;
 
 QAction* TF_EntryGrid2::menuItem(const char* object_name) const {
-    return findChild<QAction*>(QString::fromLatin1(object_name));
+    return detail::menuItemOf(*this, object_name);
 }
 
 void TF_EntryGrid2::showEvent(QShowEvent* event) {
-    controls::ModalWindow::showEvent(event);
-    if (!event->spontaneous())
-        controls::runReported([this] { FormShow(); });
+    ToolBarWindow::showEvent(event);
+    detail::runOnShow(*event, [this] { FormShow(); });
 }
 
 void TF_EntryGrid2::FormShow() {

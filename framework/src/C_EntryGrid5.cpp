@@ -60,12 +60,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : controls::ModalWindow(parent) {
     separator->setFixedWidth(5);
     bar.addWidget(separator);
     const auto button = [&bar](const char* name, const char* caption, const char* hint) {
-        return controls::addToolBarButton(bar, {QString::fromLatin1(name),
-                                                QString::fromUtf8(caption),
-                                                QString::fromUtf8(hint),
-                                                QIcon(),
-                                                false,
-                                                {65, 26}});
+        return addCaptionButton(bar, name, caption, hint, {65, 26});
     };
     buttons_.novo = button("B_Novo", "&Novo", "Cria um novo registro");
     buttons_.altera = button("B_Altera", "&Altera", "Altera o registro corrente");
@@ -154,13 +149,12 @@ void TF_EntryGrid5::buildTranslation() {
 }
 
 QAction* TF_EntryGrid5::menuItem(const char* object_name) const {
-    return findChild<QAction*>(QString::fromLatin1(object_name));
+    return detail::menuItemOf(*this, object_name);
 }
 
 void TF_EntryGrid5::showEvent(QShowEvent* event) {
     controls::ModalWindow::showEvent(event);
-    if (!event->spontaneous())
-        controls::runReported([this] { FormShow(); });
+    detail::runOnShow(*event, [this] { FormShow(); });
 }
 
 void TF_EntryGrid5::closeEvent(QCloseEvent* event) {

@@ -6,7 +6,6 @@
 
 #include "base_form_parts.h"
 #include "korva/controls/enter_moves_focus.h"
-#include "korva/controls/tool_bar_button.h"
 #include "korva/framework/tool_bar_panel.h"
 
 namespace korva::framework {
@@ -19,14 +18,9 @@ TFilter::TFilter(QWidget* parent) : controls::ModalWindow(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QToolBar& bar = *addToolBarPanel(*this, *layout).bar;
-    b_ok_ = controls::addToolBarButton(
-        bar, {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QIcon(), false, {67, 26}});
-    b_cancela_ = controls::addToolBarButton(bar, {QStringLiteral("B_Cancela"),
-                                                  QStringLiteral("&Cancela"),
-                                                  QString(),
-                                                  QIcon(),
-                                                  false,
-                                                  {67, 26}});
+    const detail::OkCancelButtons ok_cancel = detail::addOkCancelButtons(*this, bar, {});
+    b_ok_ = ok_cancel.ok;
+    b_cancela_ = ok_cancel.cancel;
     connect(b_ok_, &QToolButton::clicked, this, detail::guarded([this] { B_OKClick(); }));
     connect(b_cancela_, &QToolButton::clicked, this, detail::guarded([this] { B_CancelaClick(); }));
     client_layout_ = new QVBoxLayout;

@@ -16,7 +16,6 @@
 #include "base_form_parts.h"
 #include "korva/controls/dialog_service.h"
 #include "korva/controls/exception_guard.h"
-#include "korva/controls/tool_bar_button.h"
 #include "korva/dataset/abort.h"
 #include "korva/dataset/query.h"
 #include "korva/framework/comma_text.h"
@@ -82,15 +81,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : controls::ModalWindow(parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const ToolBarPanel tool_bar = addToolBarPanel(*this, *layout);
-    QToolButton* ok = controls::addToolBarButton(
-        *tool_bar.bar,
-        {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QIcon(), false, {67, 26}});
-    QToolButton* cancel = controls::addToolBarButton(*tool_bar.bar, {QStringLiteral("B_Cancela"),
-                                                                     QStringLiteral("&Cancela"),
-                                                                     QString(),
-                                                                     QIcon(),
-                                                                     false,
-                                                                     {67, 26}});
+    const auto [ok, cancel] = detail::addOkCancelButtons(*this, *tool_bar.bar, {});
     connect(ok, &QToolButton::clicked, this, detail::guarded([this] {
                 if (B_OKClick())
                     closeWith(controls::ModalResult::Ok);

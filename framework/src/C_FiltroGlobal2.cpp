@@ -13,7 +13,6 @@
 #include "korva/controls/data_edit.h"
 #include "korva/controls/data_navigator.h"
 #include "korva/controls/dialog_service.h"
-#include "korva/controls/tool_bar_button.h"
 #include "korva/framework/filter_sql.h"
 #include "korva/framework/tool_bar_panel.h"
 
@@ -195,14 +194,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : controls::ModalWindow(pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QToolBar& bar = *addToolBarPanel(*this, *layout).bar;
-    QToolButton* ok = controls::addToolBarButton(
-        bar, {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QIcon(), false, {67, 26}});
-    QToolButton* cancel = controls::addToolBarButton(bar, {QStringLiteral("B_Cancela"),
-                                                           QStringLiteral("&Cancela"),
-                                                           QString(),
-                                                           QIcon(),
-                                                           false,
-                                                           {67, 26}});
+    const auto [ok, cancel] = detail::addOkCancelButtons(*this, bar, {});
     connect(ok, &QToolButton::clicked, this, detail::guarded([this] {
                 Q_Criterio.checkBrowseMode();
                 closeWith(controls::ModalResult::Ok);

@@ -2,28 +2,19 @@
 
 #include <QFrame>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "base_form_parts.h"
 
 namespace korva::framework {
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent)
-    : controls::ModalWindow(parent),
-      main_layout_(new QVBoxLayout(this)),
-      client_layout_(new QVBoxLayout) {
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : ToolBarWindow(parent, 6) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     detail::applyFormFace(*this, Qt::white);
-    main_layout_->setContentsMargins(0, 0, 0, 0);
-    main_layout_->setSpacing(0);
-    tool_bar_ = addToolBarPanel(*this, *main_layout_);
-    auto* separator = new QFrame(tool_bar_.bar);
+    auto* separator = new QFrame(ToolBar1());
     separator->setObjectName(QStringLiteral("Panel_Separator_1"));
     separator->setFixedWidth(1);
-    tool_bar_.bar->addWidget(separator);
-    client_layout_->setContentsMargins(6, 6, 6, 6);
-    main_layout_->addLayout(client_layout_, 1);
+    ToolBar1()->addWidget(separator);
     setFixedSize(398, 210);
 }
 

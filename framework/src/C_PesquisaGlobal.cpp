@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +25,6 @@
 #include "korva/controls/exception_guard.h"
 #include "korva/controls/grid_view.h"
 #include "korva/controls/popup_menu.h"
-#include "korva/controls/tool_bar_button.h"
 #include "korva/controls/wait_cursor.h"
 #include "korva/framework/lookup_sql.h"
 #include "korva/framework/tool_bar_panel.h"
@@ -36,13 +34,6 @@ namespace korva::framework {
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 namespace {
-
-template <class Control>
-Control* named(QWidget* parent, const char* object_name) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(object_name));
-    return control;
-}
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -75,41 +66,25 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : controls::ModalWindow(pa
     layout->setSpacing(0);
 
     QToolBar* bar = addToolBarPanel(*this, *layout).bar;
-    b_ok_ = controls::addToolBarButton(*bar, {QStringLiteral("B_OK"),
-                                              QStringLiteral("&OK"),
-                                              QString(),
-                                              style()->standardIcon(QStyle::SP_DialogOkButton),
-                                              false,
-                                              {70, 26}});
-    b_cancela_ =
-        controls::addToolBarButton(*bar, {QStringLiteral("B_Cancela"),
-                                          QStringLiteral("&Cancela"),
-                                          QString(),
-                                          style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                          false,
-                                          {70, 26}});
-    connect(b_ok_, &QToolButton::clicked, this, [this] { closeWith(controls::ModalResult::Ok); });
-    connect(b_cancela_, &QToolButton::clicked, this,
-            [this] { closeWith(controls::ModalResult::Cancel); });
+    const detail::OkCancelButtons ok_cancel =
+        detail::addOkCancelButtons(*this, *bar, {true, false, {70, 26}});
+    b_ok_ = ok_cancel.ok;
+    b_cancela_ = ok_cancel.cancel;
+    detail::closeOnOkCancel(*this, ok_cancel);
 
-    panel1_ = named<QFrame>(this, "Panel1");
+    panel1_ = detail::named<QFrame>(this, "Panel1");
     panel1_->setFixedHeight(62);
-    label1_ = named<QLabel>(panel1_, "Label1");
+    label1_ = detail::named<QLabel>(panel1_, "Label1");
     label1_->setText(QStringLiteral("Modo de Pesquisa:"));
-    radio_button1_ = named<QRadioButton>(panel1_, "RadioButton1");
+    radio_button1_ = detail::named<QRadioButton>(panel1_, "RadioButton1");
     radio_button1_->setText(QStringLiteral("Conteúdo"));
     radio_button1_->setChecked(true);
-    radio_button2_ = named<QRadioButton>(panel1_, "RadioButton2");
+    radio_button2_ = detail::named<QRadioButton>(panel1_, "RadioButton2");
     radio_button2_->setText(QStringLiteral("Iniciado por"));
-    radio_button3_ = named<QRadioButton>(panel1_, "RadioButton3");
+    radio_button3_ = detail::named<QRadioButton>(panel1_, "RadioButton3");
     radio_button3_->setText(QStringLiteral("Finalizado por"));
-    word_search_ = named<QLineEdit>(panel1_, "Word_Search");
-    b_pesquisa_ = named<QToolButton>(panel1_, "B_Pesquisa");
-    b_pesquisa_->setText(QStringLiteral("&Pesquisar"));
-    b_pesquisa_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b_pesquisa_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b_pesquisa_->setAutoRaise(true);
-    b_pesquisa_->setFocusPolicy(Qt::NoFocus);
+    word_search_ = detail::named<QLineEdit>(panel1_, "Word_Search");
+    b_pesquisa_ = detail::addSearchButton(*panel1_);
     connect(b_pesquisa_, &QToolButton::clicked, this,
             controls::guardedSlot([this](bool) { B_PesquisaClick(); }));
     auto* bar_layout = new QGridLayout(panel1_);
@@ -127,7 +102,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : controls::ModalWindow(pa
     bar_layout->addWidget(b_pesquisa_, 1, 1);
     layout->addWidget(panel1_);
 
-    grid_ = named<controls::DataGrid>(this, "DBGrid1");
+    grid_ = detail::named<controls::DataGrid>(this, "DBGrid1");
     grid_->setDatasetModel(new controls::DatasetTableModel(data_source_, grid_));
     grid_->setWordWrap(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -221,8 +196,7 @@ void TF_PesquisaGlobal::FormShow() {
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event) {
     controls::ModalWindow::showEvent(event);
-    if (!event->spontaneous())
-        controls::runReported([this] { FormShow(); });
+    detail::runOnShow(*event, [this] { FormShow(); });
 }
 
 void TF_PesquisaGlobal::keyPressEvent(QKeyEvent* event) {

@@ -7,9 +7,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 
+#include "base_form_parts.h"
 #include "korva/controls/exception_guard.h"
 
 namespace korva::framework {
@@ -37,13 +37,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : SearchLookupDialog(des
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
 
-    b_pesquisa_ = new QToolButton(Panel1());
-    b_pesquisa_->setObjectName(QStringLiteral("B_Pesquisa"));
-    b_pesquisa_->setText(QStringLiteral("&Pesquisar"));
-    b_pesquisa_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b_pesquisa_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b_pesquisa_->setAutoRaise(true);
-    b_pesquisa_->setFocusPolicy(Qt::NoFocus);
+    b_pesquisa_ = detail::addSearchButton(*Panel1());
     connect(b_pesquisa_, &QToolButton::clicked, this,
             controls::guardedSlot([this](bool) { B_PesquisaClick(); }));
     connect(Pesquisar1(), &QAction::triggered, b_pesquisa_, [this] { b_pesquisa_->click(); });

@@ -1,8 +1,6 @@
 #include "korva/framework/U_Listagem5.h"
 
-#include "korva/controls/grid_view.h"
 #include "korva/dataset/field.h"
-#include "korva/report/query_row_source.h"
 #include "listing_columns.h"
 
 namespace korva::framework {
@@ -33,37 +31,28 @@ TF_Listagem5::TF_Listagem5() : TF_Relatorio_Default5(QStringLiteral("F_Listagem5
     QRLabel1().setGeometry(QRLabel1().geometry().translated(0, 40 - QRLabel1().geometry().top()));
     QRShape2().setEnabled(false);
     ShapeRodape().setEnabled(false);
-    column_header_ =
-        &report().addBand(report::BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 20);
-    column_header_->setColor(Qt::lightGray);
-    detail_ = &report().addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"), 17);
-    detail_->setColor(Qt::white);
+    bands_ = std::make_unique<detail::ListingBands>(*this, 20, 17);
 }
 
-TF_Listagem5::~TF_Listagem5() {
-    report().setRowSource(nullptr);
+TF_Listagem5::~TF_Listagem5() = default;
+
+report::Band& TF_Listagem5::ColumnHeaderBand1() const {
+    return bands_->columnHeader();
+}
+
+report::Band& TF_Listagem5::DetailBand1() const {
+    return bands_->detail();
 }
 
 void TF_Listagem5::CriaRelatorio(controls::DataGrid& Grid) {
-    rows_ = detail::gridRows(Grid);
-    if (!rows_)
-        return;
-    report().setRowSource(rows_.get());
-    detail::addPrintColumns(
-        *this, ColumnHeaderBand1(), DetailBand1(),
-        detail::gridColumns(Grid, detail::ColumnChoice::HiddenToo, gridAlignment));
+    bands_->print(Grid, detail::ColumnChoice::HiddenToo, gridAlignment);
 }
 
 void TF_Listagem5::CriaRelatorio(controls::DataGrid& view, GridViewKind kind) {
-    rows_ = detail::gridRows(view);
-    if (!rows_)
-        return;
-    report().setRowSource(rows_.get());
-    const detail::ColumnChoice choice = kind == GridViewKind::Table
-                                            ? detail::ColumnChoice::HiddenToo
-                                            : detail::ColumnChoice::VisibleOnly;
-    detail::addPrintColumns(*this, ColumnHeaderBand1(), DetailBand1(),
-                            detail::gridColumns(view, choice, viewAlignment));
+    bands_->print(view,
+                  kind == GridViewKind::Table ? detail::ColumnChoice::HiddenToo
+                                              : detail::ColumnChoice::VisibleOnly,
+                  viewAlignment);
 }
 
 }  // namespace korva::framework

@@ -1,10 +1,12 @@
 #include "base_form_parts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "korva/controls/modal_window.h"
 #include "korva/controls/popup_menu.h"
 #include "korva/controls/tool_bar_button.h"
 
@@ -17,6 +19,35 @@ void applyFormFace(QWidget& window, const QColor& text_color) {
     QPalette palette = window.palette();
     palette.setColor(QPalette::WindowText, text_color);
     window.setPalette(palette);
+}
+
+OkCancelButtons addOkCancelButtons(QWidget& window, QToolBar& bar, const OkCancelSpec& spec) {
+    const auto glyph = [&](QStyle::StandardPixmap pixmap) {
+        return spec.glyphs ? window.style()->standardIcon(pixmap) : QIcon();
+    };
+    return {controls::addToolBarButton(
+                bar, {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
+                      glyph(QStyle::SP_DialogOkButton), spec.glyph_above_caption, spec.size}),
+            controls::addToolBarButton(
+                bar, {QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
+                      glyph(QStyle::SP_DialogCancelButton), spec.glyph_above_caption, spec.size})};
+}
+
+void closeOnOkCancel(controls::ModalWindow& window, const OkCancelButtons& buttons) {
+    QObject::connect(buttons.ok, &QToolButton::clicked, &window,
+                     [&window] { window.closeWith(controls::ModalResult::Ok); });
+    QObject::connect(buttons.cancel, &QToolButton::clicked, &window,
+                     [&window] { window.closeWith(controls::ModalResult::Cancel); });
+}
+
+QToolButton* addSearchButton(QWidget& panel) {
+    auto* button = named<QToolButton>(&panel, "B_Pesquisa");
+    button->setText(QStringLiteral("&Pesquisar"));
+    button->setIcon(panel.style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 ExitParts addExitParts(QWidget& window, QToolBar& bar, const ExitSpec& spec) {
@@ -33,6 +64,10 @@ ExitParts addExitParts(QWidget& window, QToolBar& bar, const ExitSpec& spec) {
 
 void processPendingMessages() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QAction* menuItemOf(const QWidget& window, const char* object_name) {
+    return window.findChild<QAction*>(QString::fromLatin1(object_name));
 }
 
 }  // namespace korva::framework::detail

@@ -14,6 +14,7 @@ namespace {
 constexpr int kColumnGap = 10;
 constexpr int kDefaultWidth = 64;
 
+// The grid's data set as the report's rows; null when the grid shows none.
 }  // namespace
 
 std::vector<PrintColumn> gridColumns(const controls::DataGrid& grid, ColumnChoice choice,
@@ -90,6 +91,29 @@ void addPrintColumns(PageLayout& layout, report::Band& header, report::Band& det
             header.remove(title);
         }
     }
+}
+
+ListingBands::ListingBands(PageLayout& page, int header_height, int detail_height)
+    : page_(page),
+      column_header_(&page.report().addBand(report::BandKind::ColumnHeader,
+                                            QStringLiteral("ColumnHeaderBand1"), header_height)),
+      detail_(&page.report().addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"),
+                                     detail_height)) {
+    column_header_->setColor(Qt::lightGray);
+    detail_->setColor(Qt::white);
+}
+
+ListingBands::~ListingBands() {
+    page_.report().setRowSource(nullptr);
+}
+
+void ListingBands::print(const controls::DataGrid& grid, ColumnChoice choice,
+                         const AlignByField& align) {
+    rows_ = gridRows(grid);
+    if (!rows_)
+        return;
+    page_.report().setRowSource(rows_.get());
+    addPrintColumns(page_, *column_header_, *detail_, gridColumns(grid, choice, align));
 }
 
 }  // namespace korva::framework::detail

@@ -41,13 +41,32 @@ using AlignByField = std::function<Qt::Alignment(const dataset::Field&)>;
 std::vector<PrintColumn> gridColumns(const controls::DataGrid& grid, ColumnChoice choice,
                                      const AlignByField& align);
 
-// The grid's data set as the report's rows; null when the grid shows none.
-std::unique_ptr<report::QueryRowSource> gridRows(const controls::DataGrid& grid);
-
 // Places each column as a bold title on `header` and a data-bound text under it on `detail`,
 // 10 pixels right of the last one; a column past the band's width turns the page to landscape,
 // and one that does not fit even then is left out.
 void addPrintColumns(PageLayout& layout, report::Band& header, report::Band& detail,
                      const std::vector<PrintColumn>& columns);
+
+// The two bands a listing prints a grid on, ColumnHeaderBand1 (the titles, light grey) and
+// DetailBand1 (a row of the grid's data set each, white), and the rows that feed them.
+class ListingBands {
+  public:
+    ListingBands(PageLayout& page, int header_height, int detail_height);
+    ~ListingBands();  // the report lets go of the rows before they go
+    ListingBands(const ListingBands&) = delete;
+    ListingBands& operator=(const ListingBands&) = delete;
+
+    report::Band& columnHeader() const { return *column_header_; }
+    report::Band& detail() const { return *detail_; }
+
+    // Prints the grid's data set in the columns `choice` takes; nothing when the grid shows none.
+    void print(const controls::DataGrid& grid, ColumnChoice choice, const AlignByField& align);
+
+  private:
+    PageLayout& page_;
+    report::Band* column_header_;
+    report::Band* detail_;
+    std::unique_ptr<report::QueryRowSource> rows_;
+};
 
 }  // namespace korva::framework::detail

@@ -28,17 +28,6 @@
 
 namespace korva::framework {
 
-namespace {
-
-template <class Control>
-Control* named(QWidget* parent, const char* object_name) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(object_name));
-    return control;
-}
-
-}  // namespace
-
 SearchLookupDialog::SearchLookupDialog(const Design& design, QWidget* parent)
     : controls::ModalWindow(parent), window_layout_(new QVBoxLayout(this)) {
     setWindowTitle(QStringLiteral("Pesquisa "));
@@ -49,33 +38,27 @@ SearchLookupDialog::SearchLookupDialog(const Design& design, QWidget* parent)
     const ToolBarPanel strip = addToolBarPanel(*this, *window_layout_, design.tool_bar_height);
     tool_bar_ = strip.bar;
     tool_bar_->setObjectName(design.tool_bar_name);
-    b_ok_ = controls::addToolBarButton(
-        *tool_bar_, {QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
-                     style()->standardIcon(QStyle::SP_DialogOkButton), design.glyph_above_caption,
-                     design.button_size});
-    b_cancela_ = controls::addToolBarButton(
-        *tool_bar_, {QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
-                     style()->standardIcon(QStyle::SP_DialogCancelButton),
-                     design.glyph_above_caption, design.button_size});
-    connect(b_ok_, &QToolButton::clicked, this, [this] { closeWith(controls::ModalResult::Ok); });
-    connect(b_cancela_, &QToolButton::clicked, this,
-            [this] { closeWith(controls::ModalResult::Cancel); });
+    const detail::OkCancelButtons ok_cancel = detail::addOkCancelButtons(
+        *this, *tool_bar_, {true, design.glyph_above_caption, design.button_size});
+    b_ok_ = ok_cancel.ok;
+    b_cancela_ = ok_cancel.cancel;
+    detail::closeOnOkCancel(*this, ok_cancel);
 
-    panel1_ = named<QFrame>(this, "Panel1");
-    combo_box1_ = named<QComboBox>(panel1_, "ComboBox1");
-    combo_box2_ = named<QComboBox>(panel1_, "ComboBox2");
+    panel1_ = detail::named<QFrame>(this, "Panel1");
+    combo_box1_ = detail::named<QComboBox>(panel1_, "ComboBox1");
+    combo_box2_ = detail::named<QComboBox>(panel1_, "ComboBox2");
     combo_box2_->addItems(design.operators);
-    word_search_ = named<QLineEdit>(panel1_, "Word_Search");
-    radio_maiuscula_ = named<QRadioButton>(panel1_, "RadioMaiuscula");
+    word_search_ = detail::named<QLineEdit>(panel1_, "Word_Search");
+    radio_maiuscula_ = detail::named<QRadioButton>(panel1_, "RadioMaiuscula");
     radio_maiuscula_->setText(QStringLiteral("&Maiúsculas"));
     radio_maiuscula_->setChecked(true);
-    radio_minuscula_ = named<QRadioButton>(panel1_, "RadioMinuscula");
+    radio_minuscula_ = detail::named<QRadioButton>(panel1_, "RadioMinuscula");
     radio_minuscula_->setText(QStringLiteral("Mi&núsculas"));
-    radio_identico_ = named<QRadioButton>(panel1_, "RadioIdentico");
+    radio_identico_ = detail::named<QRadioButton>(panel1_, "RadioIdentico");
     radio_identico_->setText(QStringLiteral("&Idêntico"));
     window_layout_->addWidget(panel1_);
 
-    grid_ = named<controls::DataGrid>(this, "DBGrid1");
+    grid_ = detail::named<controls::DataGrid>(this, "DBGrid1");
     model_ = new controls::DatasetTableModel(data_source_, grid_);
     grid_->setDatasetModel(model_);
     grid_->setWordWrap(false);
@@ -261,8 +244,7 @@ void SearchLookupDialog::changeEvent(QEvent* event) {
 
 void SearchLookupDialog::showEvent(QShowEvent* event) {
     controls::ModalWindow::showEvent(event);
-    if (!event->spontaneous())
-        controls::runReported([this] { FormShow(); });
+    detail::runOnShow(*event, [this] { FormShow(); });
 }
 
 }  // namespace korva::framework

@@ -4,6 +4,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "korva/controls/tool_bar_button.h"
+
 namespace korva::framework {
 
 namespace {
@@ -49,6 +51,13 @@ ToolBarPanel addToolBarPanel(QWidget& window, QVBoxLayout& layout, int height) {
 
     layout.addWidget(panel);
     return {panel, bar};
+}
+
+QToolButton* addCaptionButton(QToolBar& bar, const char* object_name, const char* caption,
+                              const char* hint, QSize size) {
+    return controls::addToolBarButton(
+        bar, {QString::fromUtf8(object_name), QString::fromUtf8(caption), QString::fromUtf8(hint),
+              QIcon(), false, size});
 }
 
 }  // namespace korva::framework

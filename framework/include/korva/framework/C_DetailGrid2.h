@@ -9,12 +9,11 @@
 
 #include <QPointer>
 
-#include "korva/controls/modal_window.h"
+#include "korva/framework/tool_bar_window.h"
 
 class QAction;
 class QMenu;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korva::controls {
 class PopupMenu;
@@ -35,7 +34,7 @@ struct TSavedObject {
     std::function<void()> OnShow;  // entry 0: the window's show handler
 };
 
-class TF_DetailGrid2 : public controls::ModalWindow {
+class TF_DetailGrid2 : public ToolBarWindow {
     Q_OBJECT
   public:
     explicit TF_DetailGrid2(QWidget* parent = nullptr);
@@ -85,8 +84,6 @@ class TF_DetailGrid2 : public controls::ModalWindow {
     const std::vector<TSavedObject>& savedObjects() const { return saved_objects_; }
 
   protected:
-    // Below the tool bar, taking the rest of the window.
-    QVBoxLayout& clientLayout() const { return *client_layout_; }
     bool canClose() override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
@@ -102,7 +99,6 @@ class TF_DetailGrid2 : public controls::ModalWindow {
     void cancelPendingEdit();
     void setViewButtonsEnabled(bool enabled);
 
-    QVBoxLayout* client_layout_ = nullptr;
     QToolButton* b_novo_ = nullptr;
     QToolButton* b_grava_ = nullptr;
     QToolButton* b_sair_ = nullptr;

@@ -9,12 +9,10 @@
 
 #include <QStringList>
 
-#include "korva/controls/modal_window.h"
+#include "korva/framework/tool_bar_window.h"
 
 class QAction;
-class QToolBar;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korva::controls {
 class DataGrid;
@@ -32,7 +30,7 @@ class Report;
 
 namespace korva::framework {
 
-class TF_EntryGrid2 : public controls::ModalWindow {
+class TF_EntryGrid2 : public ToolBarWindow {
     Q_OBJECT
   public:
     explicit TF_EntryGrid2(QWidget* parent = nullptr);
@@ -91,14 +89,11 @@ class TF_EntryGrid2 : public controls::ModalWindow {
     void bindTitleClicks(controls::DataGrid& grid);
 
   protected:
-    // Below the tool bar, taking the rest of the window.
-    QVBoxLayout& clientLayout() const { return *client_layout_; }
     void showEvent(QShowEvent* event) override;
 
   private:
     void runFilter(const std::string& extra_condition, bool hidden);
 
-    QVBoxLayout* client_layout_ = nullptr;
     QToolButton* b_novo_ = nullptr;
     QToolButton* b_altera_ = nullptr;
     QToolButton* b_exclui_ = nullptr;

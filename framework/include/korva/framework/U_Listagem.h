@@ -10,26 +10,24 @@ namespace korva::controls {
 class DataGrid;
 }
 
-namespace korva::report {
-class QueryRowSource;
-}
-
 namespace korva::framework {
+
+namespace detail {
+class ListingBands;
+}
 
 class TF_Listagem : public TF_Relatorio_Default {
   public:
     TF_Listagem();
     ~TF_Listagem() override;
 
-    report::Band& ColumnHeaderBand1() const { return *column_header_; }
-    report::Band& DetailBand1() const { return *detail_; }
+    report::Band& ColumnHeaderBand1() const;
+    report::Band& DetailBand1() const;
 
     void CriaRelatorio(controls::DataGrid& Grid);
 
   private:
-    report::Band* column_header_;
-    report::Band* detail_;
-    std::unique_ptr<report::QueryRowSource> rows_;
+    std::unique_ptr<detail::ListingBands> bands_;
 };
 
 }  // namespace korva::framework

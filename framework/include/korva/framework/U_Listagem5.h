@@ -9,11 +9,11 @@ namespace korva::controls {
 class DataGrid;
 }
 
-namespace korva::report {
-class QueryRowSource;
-}
-
 namespace korva::framework {
+
+namespace detail {
+class ListingBands;
+}
 
 // How a grid is printed: as the component pack's table view (every column, hidden ones too) or
 // banded view (visible columns only).
@@ -24,8 +24,8 @@ class TF_Listagem5 : public TF_Relatorio_Default5 {
     TF_Listagem5();
     ~TF_Listagem5() override;
 
-    report::Band& ColumnHeaderBand1() const { return *column_header_; }
-    report::Band& DetailBand1() const { return *detail_; }
+    report::Band& ColumnHeaderBand1() const;
+    report::Band& DetailBand1() const;
 
     // A plain data grid: every column, hidden ones too, numbers right-justified.
     void CriaRelatorio(controls::DataGrid& Grid);
@@ -33,9 +33,7 @@ class TF_Listagem5 : public TF_Relatorio_Default5 {
     void CriaRelatorio(controls::DataGrid& view, GridViewKind kind);
 
   private:
-    report::Band* column_header_;
-    report::Band* detail_;
-    std::unique_ptr<report::QueryRowSource> rows_;
+    std::unique_ptr<detail::ListingBands> bands_;
 };
 
 }  // namespace korva::framework

@@ -3,8 +3,11 @@
 // edge).
 #pragma once
 
+#include <QSize>
+
 class QFrame;
 class QToolBar;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -17,5 +20,9 @@ struct ToolBarPanel {
 
 // Adds the strip, `height` pixels high, at the top of `layout` (the window's main layout).
 ToolBarPanel addToolBarPanel(QWidget& window, QVBoxLayout& layout, int height = 37);
+
+// A caption-only button of a browse or editor window's tool bar (names and texts in UTF-8).
+QToolButton* addCaptionButton(QToolBar& bar, const char* object_name, const char* caption,
+                              const char* hint, QSize size);
 
 }  // namespace korva::framework
