@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo_database.h"
+#include "korva/dataset/query.h"
 #include "korva/library/U_Datamodule_Library.h"
 
 namespace korva::framework::testing {
@@ -25,6 +26,14 @@ class DemoSession {
                 handed_over.set(name, value);
         data_module_->Database1().setParams(handed_over);
         data_module_->Database1().attach(handle_.get());
+        // The host leaves its session in the user's first company (1 for a user without any),
+        // and the windows read the session's company: tests see what a logged-in user sees.
+        dataset::Query first_company("Data_Base");
+        first_company.setSqlText(
+            "SELECT NVL(MIN(CODIGO_EMPRESA), 1) EMPRESA FROM KORVA.USUARIO_EMPRESA "
+            "WHERE USUARIO = USER");
+        first_company.open();
+        data_module_->SetEmpresa(first_company.fieldByName("EMPRESA").asFloat());
     }
     ~DemoSession() {
         data_module_.reset();
