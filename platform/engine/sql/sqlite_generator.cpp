@@ -281,13 +281,28 @@ class Writer {
         writeCall(name, pointers, false);
     }
 
+    // A parameter written at out[start, end), with the call converting it to a number if any.
+    struct ParameterWritten {
+        std::size_t start;
+        std::size_t end;
+        Placeholder placeholder;
+    };
+    std::vector<ParameterWritten> parameters_written;
+
     void expr(const Expr& e) {
         const auto conversion = a_.conversions.find(&e);
         if (conversion != a_.conversions.end()) {
+            const std::size_t start = out.size();
             out += conversionName(conversion->second);
             out += '(';
             bare(e);
             out += ')';
+            if (conversion->second == Conversion::ToNumber && e.kind == ExprKind::Parameter) {
+                ParameterWritten& written = parameters_written.back();
+                written.start = start;
+                written.end = out.size();
+                written.placeholder.number = true;
+            }
             return;
         }
         bare(e);
@@ -312,10 +327,14 @@ class Writer {
                 }
                 return;
             }
-            case ExprKind::Parameter:
+            case ExprKind::Parameter: {
+                const std::string& name = e.as<ParameterExpr>().name;
+                const std::size_t start = out.size();
                 out += '?';
-                out += std::to_string(a_.parameterNumber(e.as<ParameterExpr>().name));
+                out += std::to_string(a_.parameterNumber(name));
+                parameters_written.push_back({start, out.size(), {name}});
                 return;
+            }
             case ExprKind::Column:
                 column(e);
                 return;
@@ -793,7 +812,34 @@ class Writer {
 };
 
 BackendSql finish(Writer& writer, const Analysis& analysis) {
-    return BackendSql{std::move(writer.out), analysis.parameters};
+    BackendSql backend;
+    backend.parameters = analysis.parameters;
+    // Every sequence the writer names is one the analysis resolved.
+    backend.names_sequences = !analysis.sequences.empty();
+    const auto& written = writer.parameters_written;
+    if (std::none_of(written.begin(), written.end(),
+                     [](const auto& parameter) { return parameter.placeholder.number; })) {
+        for (const auto& name : backend.parameters) backend.placeholders.push_back({name});
+        backend.sql = std::move(writer.out);
+        return backend;
+    }
+    // Numbered anew: a name converted in one place may stand as it is in another.
+    std::size_t copied = 0;
+    for (const auto& parameter : written) {
+        auto& placeholders = backend.placeholders;
+        const std::size_t index =
+            std::find(placeholders.begin(), placeholders.end(), parameter.placeholder) -
+            placeholders.begin();
+        if (index == placeholders.size())
+            placeholders.push_back(parameter.placeholder);
+        backend.sql.append(writer.out, copied, parameter.start - copied);
+        backend.sql += '?';
+        backend.sql += std::to_string(index + 1);
+        copied = parameter.end;
+    }
+    backend.sql.append(writer.out, copied);
+    backend.checked_sql = std::move(writer.out);
+    return backend;
 }
 
 }  // namespace

@@ -13,10 +13,29 @@
 
 namespace korva::sql {
 
-// Backend SQL whose placeholders are ?1, ?2, ...: placeholder N takes parameters[N-1].
+// What a placeholder of backend SQL takes: the value of a parameter (its upper-case name, as in
+// ParameterExpr), converted to a number first where Oracle converts it.
+struct Placeholder {
+    std::string name;
+    bool number = false;
+    bool operator==(const Placeholder&) const = default;
+};
+
 struct BackendSql {
+    // Its ?1, ?2... take `placeholders`. Where Oracle converts a parameter to a number, the value
+    // is converted before binding: a SQL function call on every run costs more.
     std::string sql;
-    std::vector<std::string> parameters;  // upper-case names, as in ParameterExpr
+    std::vector<Placeholder> placeholders;
+    // The distinct parameter names, in order of appearance.
+    std::vector<std::string> parameters;
+    // The same statement converting in SQL, its ?N taking parameters[N-1] as it is: for a value
+    // that cannot be converted before binding (ORA-01722 only where SQL evaluates the
+    // conversion). Empty when nothing is converted, and sql's placeholders are `parameters`.
+    std::string checked_sql;
+    bool names_sequences = false;  // sql calls ora_nextval or ora_currval
+
+    // The statement whose ?N takes parameters[N-1] as it is, converting in SQL.
+    const std::string& convertingSql() const { return checked_sql.empty() ? sql : checked_sql; }
 };
 
 struct ResultColumn {

@@ -44,7 +44,7 @@ const Routine* resolveProcedure(const sql::BlockItem& item, const TranslationCon
 }
 
 void callProcedure(SqliteDatabase& database, const sql::BlockItem& item, const Routine& routine,
-                   const TranslationContext& context, const BindMap& values) {
+                   const TranslationContext& context, const BindValues& values) {
     std::vector<Value> args;
     if (!item.args.empty()) {
         const sql::BackendSql select = context.translator.translateArguments(item.args);
@@ -121,7 +121,7 @@ class BlockScope {
 }  // namespace
 
 void runBlock(SqliteDatabase& database, const sql::BlockStatement& block,
-              const TranslationContext& context, const BindMap& values) {
+              const TranslationContext& context, const BindValues& values) {
     std::vector<const Routine*> routines;
     for (const auto& item : block.items) {
         routines.push_back(item.kind == sql::BlockItem::Kind::Call ? resolveProcedure(item, context)

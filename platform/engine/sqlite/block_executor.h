@@ -11,6 +11,6 @@ class SqliteDatabase;
 struct TranslationContext;
 
 void runBlock(SqliteDatabase& database, const sql::BlockStatement& block,
-              const TranslationContext& context, const BindMap& values);
+              const TranslationContext& context, const BindValues& values);
 
 }  // namespace korva::engine::sqlite

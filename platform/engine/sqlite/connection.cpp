@@ -39,8 +39,7 @@ void PreparedStatement::bind(int index, const Value& value) {
             rc = sqlite3_bind_null(stmt_, index);
             break;
         case ValueType::Integer:
-            rc = sqlite3_bind_int64(stmt_, index, value.toInteger());
-            break;
+            return bindInteger(index, value.toInteger());
         case ValueType::Float:
         case ValueType::DateTime: {
             // Whole numbers go in as integers so that a text column stores "12", not "12.0".
@@ -75,7 +74,15 @@ void PreparedStatement::bindText(int index, std::string_view text) {
 }
 
 void PreparedStatement::bindInteger(int index, std::int64_t number) {
-    bind(index, Value::integer(number));
+    const int rc = sqlite3_bind_int64(stmt_, index, number);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, nullptr);
+}
+
+void PreparedStatement::bindReal(int index, double number) {
+    const int rc = sqlite3_bind_double(stmt_, index, number);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(db_, rc, nullptr);
 }
 
 bool PreparedStatement::step(const Dictionary* dictionary) {

@@ -31,6 +31,8 @@ class PreparedStatement {
     void bind(int index, const Value& value);
     void bindText(int index, std::string_view text);
     void bindInteger(int index, std::int64_t number);
+    // A real as it is, whole or not (bind() binds whole numbers as integers).
+    void bindReal(int index, double number);
     // Steps once; true while a row is available. dictionary, when given, names constraints in
     // error messages.
     bool step(const Dictionary* dictionary = nullptr);

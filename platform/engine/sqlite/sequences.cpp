@@ -30,25 +30,32 @@ std::optional<std::int64_t> incrementOn(const Connection& connection, std::strin
 }  // namespace
 
 // Counts the ora_nextval('S.Q') and ora_currval('S.Q') calls the generator wrote into sql.
-Sequences::StatementScope::StatementScope(Sequences& sequences, std::string_view backend_sql)
-    : sequences_(sequences) {
+Sequences::Uses Sequences::usesIn(std::string_view backend_sql) {
     Uses uses;
-    // Most statements name no sequence: one quick look says so.
-    if (backend_sql.find("val('") != std::string_view::npos) {
-        for (const bool nextval : {true, false}) {
-            const std::string_view call = nextval ? "ora_nextval('" : "ora_currval('";
-            for (std::size_t found = backend_sql.find(call); found != std::string_view::npos;
-                 found = backend_sql.find(call, found + call.size())) {
-                const std::size_t start = found + call.size();
-                const std::size_t end = backend_sql.find('\'', start);
-                if (end == std::string_view::npos)
-                    break;
-                Use& use = uses[std::string(backend_sql.substr(start, end - start))];
-                ++(nextval ? use.nextval_refs : use.currval_refs);
-            }
+    for (const bool nextval : {true, false}) {
+        const std::string_view call = nextval ? "ora_nextval('" : "ora_currval('";
+        for (std::size_t found = backend_sql.find(call); found != std::string_view::npos;
+             found = backend_sql.find(call, found + call.size())) {
+            const std::size_t start = found + call.size();
+            const std::size_t end = backend_sql.find('\'', start);
+            if (end == std::string_view::npos)
+                break;
+            Use& use = uses[std::string(backend_sql.substr(start, end - start))];
+            ++(nextval ? use.nextval_refs : use.currval_refs);
         }
     }
-    sequences_.statements_.push_back(std::move(uses));
+    return uses;
+}
+
+Sequences::StatementScope::StatementScope(Sequences& sequences, const sql::BackendSql& backend)
+    : sequences_(sequences) {
+    // Most statements name no sequence, and the translation says so: nothing to count or move
+    // then, for a scope made on every run.
+    if (!backend.names_sequences) {
+        sequences_.statements_.emplace_back();
+        return;
+    }
+    sequences_.statements_.push_back(usesIn(backend.sql));
 }
 
 Sequences::StatementScope::~StatementScope() {

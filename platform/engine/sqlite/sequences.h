@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sql/translator.h"
+
 namespace korva::engine::sqlite {
 
 class Connection;
@@ -24,7 +26,7 @@ class Sequences {
     // by routines inside it stack on top.
     class StatementScope {
       public:
-        StatementScope(Sequences& sequences, std::string_view backend_sql);
+        StatementScope(Sequences& sequences, const sql::BackendSql& backend);
         ~StatementScope();
         StatementScope(const StatementScope&) = delete;
         StatementScope& operator=(const StatementScope&) = delete;
@@ -48,6 +50,7 @@ class Sequences {
         std::int64_t row_value = 0;  // the value of the current row
     };
     using Uses = std::map<std::string, Use, std::less<>>;
+    static Uses usesIn(std::string_view backend_sql);
 
     std::vector<Uses> statements_;  // innermost statement last
     // The row's value when the current statement takes NEXTVAL of the sequence, else null.

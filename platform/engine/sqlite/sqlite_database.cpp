@@ -85,18 +85,23 @@ const std::shared_ptr<const TranslationContext>& SqliteDatabase::context() {
     return context_;
 }
 
-const std::shared_ptr<const TranslationContext>& SqliteDatabase::lastContext() {
-    if (!context_ || dictionary_stale_ || !temporary_tables_current_)
-        return context();
-    return context_;
+PreparedStatement& SqliteDatabase::bound(PreparedStatement& statement,
+                                         const sql::BackendSql& backend, const BindValues& values,
+                                         std::optional<PreparedStatement>& checked) {
+    statement.reset();
+    if (bindParameters(statement, backend, values))
+        return statement;
+    // Rare (a text that is no number where Oracle wants one): prepared for this run only.
+    checked = connection_.prepare(backend.convertingSql());
+    bindParameters(*checked, backend.parameters, values);
+    return *checked;
 }
 
-bool SqliteDatabase::runQuery(PreparedStatement& statement, const sql::BackendSql& backend,
-                              const BindMap& values,
-                              const std::function<void(const PreparedStatement&)>& on_row) {
-    statement.reset();
-    bindParameters(statement, backend.parameters, values);
-    const Sequences::StatementScope sequence_scope(sequences_, backend.sql);
+bool SqliteDatabase::runQuery(PreparedStatement& prepared, const sql::BackendSql& backend,
+                              const BindValues& values, RowReader on_row) {
+    std::optional<PreparedStatement> checked;
+    PreparedStatement& statement = bound(prepared, backend, values, checked);
+    const Sequences::StatementScope sequence_scope(sequences_, backend);
     bool row = false;
     try {
         row = statement.step(dictionary());
@@ -159,18 +164,17 @@ std::unique_ptr<Statement> SqliteDatabase::prepare(std::string_view sql) {
     return std::make_unique<SqliteStatement>(*this, sql);
 }
 
-std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindMap& values,
-                                 const std::function<void(const PreparedStatement&)>& on_row) {
+std::int64_t SqliteDatabase::run(const sql::BackendSql& backend, const BindValues& values,
+                                 RowReader on_row) {
     auto statement = connection_.prepare(backend.sql);
     return run(statement, backend, values, on_row);
 }
 
-std::int64_t SqliteDatabase::run(PreparedStatement& statement, const sql::BackendSql& backend,
-                                 const BindMap& values,
-                                 const std::function<void(const PreparedStatement&)>& on_row) {
-    statement.reset();
-    bindParameters(statement, backend.parameters, values);
-    const Sequences::StatementScope sequence_scope(sequences_, backend.sql);
+std::int64_t SqliteDatabase::run(PreparedStatement& prepared, const sql::BackendSql& backend,
+                                 const BindValues& values, RowReader on_row) {
+    std::optional<PreparedStatement> checked;
+    PreparedStatement& statement = bound(prepared, backend, values, checked);
+    const Sequences::StatementScope sequence_scope(sequences_, backend);
     while (statement.step(dictionary())) {
         if (on_row)
             on_row(statement);

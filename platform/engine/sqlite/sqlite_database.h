@@ -1,8 +1,9 @@
 // The SQLite backend's database handle: one connection to one file, logged in as one user.
 #pragma once
 
-#include <functional>
+#include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,26 @@
 #include "translation_cache.h"
 
 namespace korva::engine::sqlite {
+
+// A row handler lent for the length of a run: two pointers, no allocation, a plain call per
+// row (a std::function costs more on a statement run thousands of times).
+class RowReader {
+  public:
+    RowReader() = default;
+    template <class Reader>
+    requires std::invocable<const Reader&, const PreparedStatement&> RowReader(
+        const Reader& reader)  // implicit: lent like a reference
+        : reader_(&reader), read_([](const void* reader, const PreparedStatement& row) {
+              (*static_cast<const Reader*>(reader))(row);
+          }) {}
+
+    explicit operator bool() const { return read_ != nullptr; }
+    void operator()(const PreparedStatement& row) const { read_(reader_, row); }
+
+  private:
+    const void* reader_ = nullptr;
+    void (*read_)(const void*, const PreparedStatement&) = nullptr;
+};
 
 // Opens the file named by SERVER NAME and logs in with USER NAME and PASSWORD.
 std::unique_ptr<Database> openDatabase(const ConnectParams& params, Session& session);
@@ -44,7 +65,12 @@ class SqliteDatabase final : public Database {
     const std::shared_ptr<const TranslationContext>& context();
     // The context last known, without looking at the file: for queries, which confirm it inside
     // their own snapshot (runQuery).
-    const std::shared_ptr<const TranslationContext>& lastContext();
+    // Inline: asked on every run of every query.
+    const std::shared_ptr<const TranslationContext>& lastContext() {
+        if (!context_ || dictionary_stale_ || !temporary_tables_current_)
+            return context();
+        return context_;
+    }
     // The translation of sql in context, from the cache when it has one.
     TranslatedStatement translate(std::string_view sql,
                                   const std::shared_ptr<const TranslationContext>& context) {
@@ -57,20 +83,22 @@ class SqliteDatabase final : public Database {
     void rolledBack() { temporary_tables_current_ = false; }
     // Runs backend SQL with these values; rows of a query are handed to on_row. Returns the
     // rows a DML changed.
-    std::int64_t run(const sql::BackendSql& backend, const BindMap& values,
-                     const std::function<void(const PreparedStatement&)>& on_row = {});
+    std::int64_t run(const sql::BackendSql& backend, const BindValues& values,
+                     RowReader on_row = {});
     // The same on a statement prepared from backend before, for statements run many times.
     std::int64_t run(PreparedStatement& statement, const sql::BackendSql& backend,
-                     const BindMap& values,
-                     const std::function<void(const PreparedStatement&)>& on_row = {});
+                     const BindValues& values, RowReader on_row = {});
     // Runs a query translated in lastContext(). False, before any row reaches on_row, when the
     // query's own snapshot shows a dictionary newer than the one it was translated against.
     bool runQuery(PreparedStatement& statement, const sql::BackendSql& backend,
-                  const BindMap& values,
-                  const std::function<void(const PreparedStatement&)>& on_row);
+                  const BindValues& values, RowReader on_row);
     const Dictionary* dictionary() const;
 
   private:
+    // statement reset and bound to values; or, when a value must be converted in SQL, the
+    // checked form of backend prepared into `checked` and bound.
+    PreparedStatement& bound(PreparedStatement& statement, const sql::BackendSql& backend,
+                             const BindValues& values, std::optional<PreparedStatement>& checked);
     // Whether the dictionary moved past context_, asked right after a query's first step;
     // returned_row: that step gave a row.
     bool dictionaryMoved(PreparedStatement& statement, bool returned_row);

@@ -1,7 +1,6 @@
 #include "sqlite_statement.h"
 
 #include "block_executor.h"
-#include "core/ascii_text.h"
 #include "ddl_executor.h"
 #include "korva/engine/error.h"
 #include "sqlite_database.h"
@@ -38,11 +37,13 @@ ColumnType columnTypeOfValue(const Value& value) {
     }
 }
 
-// A column read as the query's result type says: dates become date-time values.
-Value resultValue(Value stored, ColumnType type) {
-    if (type == ColumnType::Date && stored.isNumber())
-        return Value::dateTime(stored.toDouble());
-    return stored;
+// Column `column` of row appended to values as the query's result type says: dates become
+// date-time values. Made in place, as this runs for every cell read.
+void appendResult(std::vector<Value>& values, const PreparedStatement& row, std::size_t column,
+                  ColumnType type) {
+    Value& value = values.emplace_back(row.columnValue(static_cast<int>(column)));
+    if (type == ColumnType::Date && value.isNumber())
+        value = Value::dateTime(value.toDouble());
 }
 
 }  // namespace
@@ -88,7 +89,10 @@ void SqliteStatement::refresh(bool verified) {
     confirm_while_running_ =
         isQuery() && translated_.translation->backend.sql.find("ora_nextval(") == std::string::npos;
     columns_.clear();
+    parameter_columns_.clear();
     for (const auto& column : translated_.translation->columns) {
+        if (!column.parameter.empty())
+            parameter_columns_.push_back(columns_.size());
         columns_.push_back(ColumnInfo{column.name, columnTypeOf(column.type), column.length});
     }
 }
@@ -98,15 +102,7 @@ const std::vector<std::string>& SqliteStatement::parameterNames() const {
 }
 
 void SqliteStatement::bind(std::string_view name, const Value& value) {
-    if (!name.empty() && name.front() == ':')
-        name.remove_prefix(1);
-    // Binding the same names again on each run is the common case: no new key then.
-    const auto bound = values_.find(name);
-    if (bound != values_.end()) {
-        bound->second = value;
-        return;
-    }
-    values_.insert_or_assign(toUpperAscii(name), value);
+    values_.set(name, value);
 }
 
 void SqliteStatement::clearBindings() {
@@ -140,7 +136,8 @@ void SqliteStatement::executeWith(const RowHandler* each_row) {
     // at the file first.
     const bool confirm_while_running = confirm_while_running_;
     if (confirm_while_running) {
-        refreshUnverified();
+        if (translated_.context != database_.lastContext())
+            refreshUnverified();
     } else {
         refresh(true);
     }
@@ -173,30 +170,23 @@ void SqliteStatement::executeWith(const RowHandler* each_row) {
 void SqliteStatement::runQuery(const RowHandler* each_row, bool confirm_while_running) {
     // Oracle types a bare bind variable in the select list by the value bound to it.
     const auto& results = translated_.translation->columns;
-    for (std::size_t column = 0; column < columns_.size(); ++column) {
-        if (results[column].parameter.empty())
-            continue;
-        const auto bound = values_.find(results[column].parameter);
-        columns_[column].type =
-            bound == values_.end() ? ColumnType::Text : columnTypeOfValue(bound->second);
+    for (const std::size_t column : parameter_columns_) {
+        const Value* bound = values_.find(results[column].parameter);
+        columns_[column].type = bound == nullptr ? ColumnType::Text : columnTypeOfValue(*bound);
     }
-    // Two pointers: std::function keeps them without an allocation.
     const auto read = [this, each_row](const PreparedStatement& row) {
-        const auto column_value = [&](std::size_t column) {
-            return resultValue(row.columnValue(static_cast<int>(column)), columns_[column].type);
-        };
         if (each_row == nullptr) {
             // Into the one block of cells the statement keeps between runs: no allocation per
             // row once it has grown.
             for (std::size_t column = 0; column < columns_.size(); ++column)
-                cells_.push_back(column_value(column));
+                appendResult(cells_, row, column, columns_[column].type);
             ++row_count_;
             return;
         }
         std::vector<Value> values;
         values.reserve(columns_.size());
         for (std::size_t column = 0; column < columns_.size(); ++column)
-            values.push_back(column_value(column));
+            appendResult(values, row, column, columns_[column].type);
         (*each_row)(std::move(values));
     };
     try {

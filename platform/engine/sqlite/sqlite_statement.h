@@ -48,7 +48,8 @@ class SqliteStatement final : public Statement {
     // given back to the connection when this statement goes or is translated again.
     std::optional<PreparedStatement> prepared_;
     std::vector<ColumnInfo> columns_;
-    BindMap values_;
+    std::vector<std::size_t> parameter_columns_;  // columns that are a bare bind variable
+    BindValues values_;
     // The result of the last execution, row after row, columns_.size() cells each.
     std::vector<Value> cells_;
     std::size_t row_count_ = 0;

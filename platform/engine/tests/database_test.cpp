@@ -358,6 +358,54 @@ TEST_F(TableTest, NumericTextIsConvertedIntoNumberColumns) {
     EXPECT_EQ(rows[0][1].toDouble(), 3.75);
 }
 
+// One statement run again and again: values the engine converts before binding and values
+// only SQL can judge take turns, and the same name also stands where it is not converted.
+TEST_F(TableTest, ParametersComparedWithNumbersConvertAsOracleDoes) {
+    db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (7, 'sete')");
+    db_->execute("INSERT INTO TESTE.ITEM (CODIGO, NOME) VALUES (8, 'oito')");
+    auto select = db_->prepare("SELECT NOME, :K || '!' FROM TESTE.ITEM WHERE CODIGO = :K");
+    auto update = db_->prepare("UPDATE TESTE.ITEM SET PRECO = 1 WHERE CODIGO = :K");
+    struct Case {
+        const char* row;
+        Value key;
+        const char* name;    // null: no row
+        const char* marked;  // the key as text, beside the name
+        const char* error;   // null: no error
+    };
+    const Case cases[] = {
+        {"number", Value::integer(7), "sete", "7!", nullptr},
+        {"text with blanks", Value::text(" 8 "), "oito", " 8 !", nullptr},
+        {"not a number", Value::text("oito"), nullptr, nullptr, "ORA-01722"},
+        {"number text after a failure", Value::text("7"), "sete", "7!", nullptr},
+        {"fraction text", Value::text("7.0"), "sete", "7.0!", nullptr},
+        {"fraction that matches nothing", Value::text("7.5"), nullptr, nullptr, nullptr},
+        {"null", Value(), nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        select->bind("K", c.key);
+        update->bind("K", c.key);
+        try {
+            select->execute();
+            update->execute();
+            EXPECT_EQ(c.error, nullptr);
+        } catch (const EngineError& error) {
+            ASSERT_NE(c.error, nullptr) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << error.what();
+            continue;
+        }
+        EXPECT_EQ(update->rowsAffected(), c.name ? 1 : 0);
+        if (c.name == nullptr) {
+            EXPECT_FALSE(select->next());
+            continue;
+        }
+        ASSERT_TRUE(select->next());
+        EXPECT_EQ(select->value(0), Value::text(c.name));
+        EXPECT_EQ(select->value(1), Value::text(c.marked));
+        EXPECT_FALSE(select->next());
+    }
+}
+
 TEST_F(TableTest, NumbersAreRoundedToTheirScaleAndLimitedToTheirPrecision) {
     db_->execute("CREATE TABLE TESTE.MEDIDA (ID NUMBER(4), VALOR NUMBER(5,2), LIVRE NUMBER)");
     const struct {

@@ -122,9 +122,10 @@ class TranslatorSqliteTest : public ::testing::Test {
     Rows run(const std::string& oracle, const std::map<std::string, std::string>& parameters = {}) {
         const auto translation = translator_.translate(oracle);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, translation->backend.sql.c_str(), -1, &statement, nullptr) !=
-            SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db_) << "\n" << translation->backend.sql;
+        // Text values bound as they are: SQL converts them.
+        const std::string& sql = translation->backend.convertingSql();
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db_) << "\n" << sql;
             return {};
         }
         for (std::size_t index = 0; index < translation->backend.parameters.size(); ++index) {

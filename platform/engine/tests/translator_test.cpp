@@ -21,8 +21,9 @@ struct TranslationCase {
 
 class TranslatorTest : public ::testing::Test {
   protected:
+    // The statement with every conversion written in SQL.
     std::string sqlite(const std::string& oracle) const {
-        return translator_.translate(oracle)->backend.sql;
+        return translator_.translate(oracle)->backend.convertingSql();
     }
     void expectTranslations(const std::vector<TranslationCase>& cases) const {
         for (const auto& row : cases) {
@@ -471,6 +472,31 @@ TEST_F(TranslatorTest, ParametersAreNumberedInOrderOfFirstAppearance) {
         << translation->backend.sql;
     EXPECT_NE(translation->backend.sql.find("?2 = ?1"), std::string::npos)
         << translation->backend.sql;
+}
+
+TEST_F(TranslatorTest, ParametersConvertedToNumbersTakePlaceholdersOfTheirOwn) {
+    // :emp converted twice, :usr and the second :a unconverted, :a converted once.
+    const auto translation = translator_.translate(
+        "select decode(:a, 2, 'x', :a) from korva_mat.requisicao r where r.codigo_empresa = :emp "
+        "and r.solicitante = :usr and r.ano_requisicao = :emp");
+    const auto& backend = translation->backend;
+    EXPECT_EQ(backend.parameters, (std::vector<std::string>{"A", "EMP", "USR"}));
+    EXPECT_EQ(backend.placeholders,
+              (std::vector<Placeholder>{{"A", true}, {"A", false}, {"EMP", true}, {"USR", false}}));
+    EXPECT_EQ(backend.sql,
+              R"~(SELECT CASE WHEN ?1 IS 2 THEN 'x' ELSE ?2 END AS "DECODE(:A,2,'X',:A)" )~"
+              R"~(FROM "KORVA_MAT.REQUISICAO" AS "R" WHERE "R"."CODIGO_EMPRESA" = ?3 )~"
+              R"~(AND "R"."SOLICITANTE" = ?4 AND "R"."ANO_REQUISICAO" = ?3)~");
+    EXPECT_EQ(
+        backend.checked_sql,
+        R"~(SELECT CASE WHEN ora_num(?1) IS 2 THEN 'x' ELSE ?1 END AS "DECODE(:A,2,'X',:A)" )~"
+        R"~(FROM "KORVA_MAT.REQUISICAO" AS "R" WHERE "R"."CODIGO_EMPRESA" = ora_num(?2) )~"
+        R"~(AND "R"."SOLICITANTE" = ?3 AND "R"."ANO_REQUISICAO" = ora_num(?2))~");
+
+    const auto unconverted = translator_.translate("select 1 from dual where :b = 'x' or :a = :b");
+    EXPECT_EQ(unconverted->backend.placeholders,
+              (std::vector<Placeholder>{{"B", false}, {"A", false}}));
+    EXPECT_TRUE(unconverted->backend.checked_sql.empty());
 }
 
 TEST_F(TranslatorTest, DmlReportsItsTargetTable) {
