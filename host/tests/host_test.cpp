@@ -224,7 +224,7 @@ TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindowAndTheP
 
     // modal: the menu waits until the window closes, then the window is gone
     QString modal_window;
-    whenModal([&](QWidget& modal) {
+    const auto list_answer = whenModal([&](QWidget& modal) {
         modal_window = modal.objectName();
         saveScreenshot(modal, QStringLiteral("host_requisicoes"));
         modal.close();
@@ -245,7 +245,7 @@ TEST_F(HostTest, TheMenuOpensTheRequisitionListModalOrBesideTheMainWindowAndTheP
 
     // the purchase request list, modal
     QString purchase_window;
-    whenModal([&](QWidget& modal) {
+    const auto purchase_answer = whenModal([&](QWidget& modal) {
         purchase_window = modal.objectName();
         modal.close();
     });

@@ -239,7 +239,7 @@ void TF_Requisicao_Novo::buildFilterPanel() {
     DataInicialEd->setObjectName(QStringLiteral("DataInicialEd"));
     DataFinalEd = new controls::DateEdit(panel);
     DataFinalEd->setObjectName(QStringLiteral("DataFinalEd"));
-    for (controls::DateEdit* edit : {DataInicialEd, DataFinalEd}) edit->setFixedWidth(100);
+    for (controls::DateEdit* edit : {DataInicialEd, DataFinalEd}) edit->setFixedWidth(110);
     auto* period = new QHBoxLayout;
     period->setSpacing(6);  // the grid's mixed spacing leaves a nested row next to none
     period->addWidget(DataInicialEd);

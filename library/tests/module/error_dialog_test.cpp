@@ -37,7 +37,7 @@ using testing::DemoDatabase;
 class ModalWatch {
   public:
     explicit ModalWatch(std::function<void(QWidget&)> inspect) : inspect_(std::move(inspect)) {
-        QTimer::singleShot(0, [this] { poll(); });
+        QTimer::singleShot(0, &context_, [this] { poll(); });
     }
     const QStringList& opened() const { return opened_; }
 
@@ -51,8 +51,10 @@ class ModalWatch {
             return;
         }
         if (++polls_ < 50)
-            QTimer::singleShot(10, [this] { poll(); });
+            QTimer::singleShot(10, &context_, [this] { poll(); });
     }
+    // Pending polls die with the watch, which a test ends before they are all done.
+    QObject context_;
     std::function<void(QWidget&)> inspect_;
     QStringList opened_;
     int polls_ = 0;

@@ -57,7 +57,7 @@ TEST_F(ExecutaRequisicao, TheModalWindowIsShownWithinTheBoundsAndTheReferenceCle
         QString shown_window;
         TF_Requisicao_Novo* referenced = nullptr;
         // armed in both cases: a window shown when it must not be is closed and named
-        whenModal([&](QWidget& modal) {
+        const auto answer = whenModal([&](QWidget& modal) {
             shown_window = modal.objectName();
             referenced = F_Requisicao_Novo;
             modal.close();
