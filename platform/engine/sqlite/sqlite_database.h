@@ -64,8 +64,7 @@ class SqliteDatabase final : public Database {
     // for a DDL of another connection first, which costs a statement of its own.
     const std::shared_ptr<const TranslationContext>& context();
     // The context last known, without looking at the file: for queries, which confirm it inside
-    // their own snapshot (runQuery).
-    // Inline: asked on every run of every query.
+    // their own snapshot (runQuery). Inline, as every run of every query asks for it.
     const std::shared_ptr<const TranslationContext>& lastContext() {
         if (!context_ || dictionary_stale_ || !temporary_tables_current_)
             return context();
