@@ -725,8 +725,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow() {
         DBEdit1Exit();
         DBEdit11Exit();
     } else {
+        // Opening a stored request changes none of it: the account only sets what may be
+        // typed, and a cost object saved with the request stays until the account changes.
         if (plano_contas_unificado == 1)
-            verifica_conta_contabil(ValorOuZero(row.fieldByName("CODIGO_EMPENHO").value()));
+            regraObjetoCusto(ValorOuZero(row.fieldByName("CODIGO_EMPENHO").value()));
         rgTipo->setEnabled(false);
         FirstTabField = edtData;
         if (row.state() == dataset::DataSetState::Edit) {
@@ -974,20 +976,24 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit2Exit() {
     // 8. Figures.
     AtualizaInformacoesMaterial(material.toDouble());
     // 9. Delivery from the lead time.
-    if (row.state() == dataset::DataSetState::Insert) {
-        if (ValorOuZero(library::ValorConfiguracao("UTILIZA_LEAD_TIME")) == 1) {
-            Q_Lead_Time.close();
-            detail::bindValue(Q_Lead_Time, "material", material);
-            Q_Lead_Time.open();
-            const double lead_time =
-                Q_Lead_Time.isEmpty() ? 0 : Q_Lead_Time.fieldByName("LEAD_TIME").asFloat();
-            row.fieldByName("PREVISAO_ENTREGA")
-                .setAsDateTime(row.fieldByName("DATA").asDateTime() + lead_time);
-            edtPrevisaoEntrega->setEnabled(false);
-        } else {
-            edtPrevisaoEntrega->setEnabled(true);
-            row.fieldByName("PREVISAO_ENTREGA").clear();
-        }
+    if (row.state() == dataset::DataSetState::Insert)
+        previsaoPeloLeadTime(material);
+}
+
+void TF_Detalhe_Solicitacao_Compra_Usuario::previsaoPeloLeadTime(const engine::Value& material) {
+    dataset::Query& row = request();
+    if (ValorOuZero(library::ValorConfiguracao("UTILIZA_LEAD_TIME")) == 1) {
+        Q_Lead_Time.close();
+        detail::bindValue(Q_Lead_Time, "material", material);
+        Q_Lead_Time.open();
+        const double lead_time =
+            Q_Lead_Time.isEmpty() ? 0 : Q_Lead_Time.fieldByName("LEAD_TIME").asFloat();
+        row.fieldByName("PREVISAO_ENTREGA")
+            .setAsDateTime(row.fieldByName("DATA").asDateTime() + lead_time);
+        edtPrevisaoEntrega->setEnabled(false);
+    } else {
+        edtPrevisaoEntrega->setEnabled(true);
+        row.fieldByName("PREVISAO_ENTREGA").clear();
     }
 }
 
@@ -1096,34 +1102,42 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit14Exit() {
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::verifica_conta_contabil(double codigo_empenho) {
     dataset::Query& row = request();
+    const CostObjectRule rule = regraObjetoCusto(codigo_empenho);
+    if (row.state() == dataset::DataSetState::Browse)
+        row.edit();
+    if (rule == CostObjectRule::Forced) {
+        row.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO")
+            .setValue(Q_ContaContabil.fieldByName("CODIGO_OBJETO_CUSTO").value());
+        row.fieldByName("DESC_OBJETO_CUSTO_ORCAMENTO")
+            .setValue(Q_ContaContabil.fieldByName("DESCRICAO").value());
+    } else if (rule == CostObjectRule::None) {
+        row.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
+        row.fieldByName("DESC_OBJETO_CUSTO_ORCAMENTO").clear();
+    }
+}
+
+TF_Detalhe_Solicitacao_Compra_Usuario::CostObjectRule
+TF_Detalhe_Solicitacao_Compra_Usuario::regraObjetoCusto(double codigo_empenho) {
+    dataset::Query& row = request();
     Q_ContaContabil.close();
     detail::bindValue(Q_ContaContabil, "codigo_empenho", engine::Value::real(codigo_empenho));
     detail::bindValue(Q_ContaContabil, "codigo_empresa", row.fieldByName("CODIGO_EMPRESA").value());
     Q_ContaContabil.open();
-    if (row.state() == dataset::DataSetState::Browse)
-        row.edit();
     const bool found = !Q_ContaContabil.isEmpty();
     const double cost_centre =
         found ? ValorOuZero(Q_ContaContabil.fieldByName("POSSUI_CENTRO_CUSTO").value()) : 0;
     const double cost_objects =
         found ? ValorOuZero(Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").value()) : 0;
-    if (cost_centre == 1 && cost_objects == 1) {
-        row.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO")
-            .setValue(Q_ContaContabil.fieldByName("CODIGO_OBJETO_CUSTO").value());
-        row.fieldByName("DESC_OBJETO_CUSTO_ORCAMENTO")
-            .setValue(Q_ContaContabil.fieldByName("DESCRICAO").value());
-        SpeedButton4->setEnabled(false);
-        DBEdit12->setReadOnly(true);
-    } else if (cost_centre != 0) {
-        const bool approved = row.fieldByName("APROVADO").asString() == "S";
-        SpeedButton4->setEnabled(!approved);
-        DBEdit12->setReadOnly(approved);
-    } else {
-        row.fieldByName("CODIGO_OBJETO_CUSTO_ORCAMENTO").clear();
-        row.fieldByName("DESC_OBJETO_CUSTO_ORCAMENTO").clear();
-        SpeedButton4->setEnabled(false);
-        DBEdit12->setReadOnly(true);
-    }
+    CostObjectRule rule = CostObjectRule::None;
+    if (cost_centre == 1 && cost_objects == 1)
+        rule = CostObjectRule::Forced;
+    else if (cost_centre != 0)
+        rule = CostObjectRule::Chosen;
+    const bool approved = row.fieldByName("APROVADO").asString() == "S";
+    const bool choosable = rule == CostObjectRule::Chosen && !approved;
+    SpeedButton4->setEnabled(choosable);
+    DBEdit12->setReadOnly(!choosable);
+    return rule;
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::DBEdit12Exit() {
@@ -1516,6 +1530,9 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::Novo() {
         return;
     for (const char* field : {"MATERIAL", "FAMILIA", "GRUPO", "UNIDADE_MEDIDA"})
         row.fieldByName(field).setValue(Q_Pesquisa_Material.fieldByName(field).value());
+    // The material comes filled in, so nobody leaves its field: its delivery date is set here,
+    // as typing it would, or the save would refuse an empty one.
+    previsaoPeloLeadTime(engine::Value::real(shortfall.material));
     // The account the group configures with the commitment, else the group's own.
     const engine::Value family = Q_Pesquisa_Material.fieldByName("CODIGO_FAMILIA").value();
     const engine::Value group = Q_Pesquisa_Material.fieldByName("CODIGO_GRUPO").value();

@@ -148,6 +148,13 @@ class TF_Detalhe_Solicitacao_Compra_Usuario : public framework::TF_DetailGrid2 {
     bool canClose() override;
 
   private:
+    // What an account asks of the request's cost object: none, its only one, or the user's
+    // choice. Reads Q_ContaContabil and sets the cost object's edit and lookup button.
+    enum class CostObjectRule { None, Forced, Chosen };
+    CostObjectRule regraObjetoCusto(double codigo_empenho);
+    // A new request's delivery date from the material's lead time, where the suite uses it.
+    void previsaoPeloLeadTime(const engine::Value& material);
+
     struct Shortfall {
         double material = 0;
         double quantity = 0;
