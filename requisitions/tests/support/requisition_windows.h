@@ -23,7 +23,47 @@
 
 namespace korva::requisitions::testing {
 
-class RequisitionWindows : public ::testing::Test {
+// One person at the requisition windows: logged in on the demo, with the scripted dialogs, the
+// lookup dialogs and the exception handler. A test of several people's work holds one at a time.
+class RequisitionDesk {
+  public:
+    explicit RequisitionDesk(const std::string& user = "DEMO", const std::string& password = "demo")
+        : session(user, password) {
+        // The host's DEFAULT COMPANY, as DBSync hands it over.
+        session.dataModule().SetEmpresa(1);
+        controls::setExceptionHandler(
+            [this](const std::exception& error) { reported.push_back(error.what()); });
+        framework::F_PesquisaGlobal = &pesquisa;
+        framework::F_PesquisaGlobal2 = &pesquisa2;
+        framework::F_PesquisaGlobal5 = &pesquisa5;
+    }
+    ~RequisitionDesk() {
+        framework::testing::dropUnusedAnswers();
+        framework::F_PesquisaGlobal = nullptr;
+        framework::F_PesquisaGlobal2 = nullptr;
+        framework::F_PesquisaGlobal5 = nullptr;
+        controls::setExceptionHandler({});
+    }
+    RequisitionDesk(const RequisitionDesk&) = delete;
+    RequisitionDesk& operator=(const RequisitionDesk&) = delete;
+
+    // The texts of the message boxes shown so far.
+    std::vector<QString> messages() const {
+        std::vector<QString> texts;
+        for (const controls::ShownDialog& shown : dialogs.shown()) texts.push_back(shown.text);
+        return texts;
+    }
+
+    framework::testing::DemoSession session;
+    controls::ScriptedDialogService dialogs;
+    controls::ScopedDialogService scripted{dialogs};
+    std::vector<std::string> reported;  // errors the exception handler was given
+    framework::TF_PesquisaGlobal pesquisa;
+    framework::TF_PesquisaGlobal2 pesquisa2;
+    framework::TF_PesquisaGlobal5 pesquisa5;
+};
+
+class RequisitionWindows : public ::testing::Test, public RequisitionDesk {
   public:
     // The first column of each row, as text.
     static std::vector<std::string> column(const std::string& sql) {
@@ -47,37 +87,7 @@ class RequisitionWindows : public ::testing::Test {
   protected:
     explicit RequisitionWindows(const std::string& user = "DEMO",
                                 const std::string& password = "demo")
-        : session(user, password) {
-        // The host's DEFAULT COMPANY, as DBSync hands it over.
-        session.dataModule().SetEmpresa(1);
-        controls::setExceptionHandler(
-            [this](const std::exception& error) { reported.push_back(error.what()); });
-        framework::F_PesquisaGlobal = &pesquisa;
-        framework::F_PesquisaGlobal2 = &pesquisa2;
-        framework::F_PesquisaGlobal5 = &pesquisa5;
-    }
-    ~RequisitionWindows() override {
-        framework::testing::dropUnusedAnswers();
-        framework::F_PesquisaGlobal = nullptr;
-        framework::F_PesquisaGlobal2 = nullptr;
-        framework::F_PesquisaGlobal5 = nullptr;
-        controls::setExceptionHandler({});
-    }
-
-    // The texts of the message boxes shown so far.
-    std::vector<QString> messages() const {
-        std::vector<QString> texts;
-        for (const controls::ShownDialog& shown : dialogs.shown()) texts.push_back(shown.text);
-        return texts;
-    }
-
-    framework::testing::DemoSession session;
-    controls::ScriptedDialogService dialogs;
-    controls::ScopedDialogService scripted{dialogs};
-    std::vector<std::string> reported;  // errors the exception handler was given
-    framework::TF_PesquisaGlobal pesquisa;
-    framework::TF_PesquisaGlobal2 pesquisa2;
-    framework::TF_PesquisaGlobal5 pesquisa5;
+        : RequisitionDesk(user, password) {}
 };
 
 }  // namespace korva::requisitions::testing
