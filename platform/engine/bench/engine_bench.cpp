@@ -121,10 +121,11 @@ void runEngine(benchmark::State& state, const char* oracle_sql,
                const std::vector<std::pair<std::string, Value>>& binds) {
     auto& db = Fixture::instance().db();
     auto statement = db.prepare(oracle_sql);
+    std::int64_t rows = 0;
     for (auto _ : state) {
         for (const auto& [name, value] : binds) statement->bind(name, value);
         statement->execute();
-        std::int64_t rows = 0;
+        rows = 0;
         const std::size_t columns = statement->columns().size();
         while (statement->next()) {
             for (std::size_t column_idx = 0; column_idx < columns; ++column_idx) {
@@ -132,8 +133,9 @@ void runEngine(benchmark::State& state, const char* oracle_sql,
             }
             ++rows;
         }
-        state.counters["rows"] = static_cast<double>(rows);
     }
+    // Outside the timed loop: a counter's map look-up per run would weigh on both sides.
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 void runNative(benchmark::State& state, const char* sqlite_sql, const std::vector<Value>& binds) {
@@ -143,13 +145,30 @@ void runNative(benchmark::State& state, const char* sqlite_sql, const std::vecto
         state.SkipWithError(sqlite3_errmsg(raw));
         return;
     }
+    // As a hand-written caller binds: whole numbers as integers, the values ready beforehand.
+    struct NativeBind {
+        bool integer;
+        std::int64_t whole;
+        double real;
+    };
+    std::vector<NativeBind> native_binds;
+    for (const Value& value : binds) {
+        const bool integer = value.type() == korva::engine::ValueType::Integer;
+        native_binds.push_back({integer, integer ? value.toInteger() : 0, value.toDouble()});
+    }
+    std::int64_t rows = 0;
     for (auto _ : state) {
         sqlite3_reset(statement);
-        for (std::size_t bind_idx = 0; bind_idx < binds.size(); ++bind_idx) {
-            sqlite3_bind_double(statement, static_cast<int>(bind_idx + 1),
-                                binds[bind_idx].toDouble());
+        for (std::size_t bind_idx = 0; bind_idx < native_binds.size(); ++bind_idx) {
+            const NativeBind& bind = native_binds[bind_idx];
+            const int index = static_cast<int>(bind_idx + 1);
+            if (bind.integer) {
+                sqlite3_bind_int64(statement, index, bind.whole);
+            } else {
+                sqlite3_bind_double(statement, index, bind.real);
+            }
         }
-        std::int64_t rows = 0;
+        rows = 0;
         const int columns = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column_idx = 0; column_idx < columns; ++column_idx) {
@@ -170,8 +189,8 @@ void runNative(benchmark::State& state, const char* sqlite_sql, const std::vecto
             }
             ++rows;
         }
-        state.counters["rows"] = static_cast<double>(rows);
     }
+    state.counters["rows"] = static_cast<double>(rows);
     sqlite3_finalize(statement);
 }
 
