@@ -28,6 +28,28 @@ struct QualifiedName {
 enum class DataType { Unknown, Number, Text, Date, Blob, Boolean };
 
 struct Query;
+
+// What every tree node has: its kind, which says the derived type to cast to, and where it
+// starts in the statement text.
+template <class Kind>
+struct Node {
+    explicit Node(Kind k, std::size_t p) : kind(k), pos(p) {}
+    virtual ~Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    template <class T>
+    T& as() {
+        return static_cast<T&>(*this);
+    }
+    template <class T>
+    const T& as() const {
+        return static_cast<const T&>(*this);
+    }
+
+    const Kind kind;
+    std::size_t pos;  // byte offset in the statement text
+};
 using QueryPtr = std::unique_ptr<Query>;
 
 // ---------------------------------------------------------------------------------------------
@@ -73,23 +95,8 @@ enum class BinaryOp {
 };
 enum class PseudoKind { Sysdate, User, Rownum };
 
-struct Expr {
-    explicit Expr(ExprKind k, std::size_t p) : kind(k), pos(p) {}
-    virtual ~Expr() = default;
-    Expr(const Expr&) = delete;
-    Expr& operator=(const Expr&) = delete;
-
-    template <class T>
-    T& as() {
-        return static_cast<T&>(*this);
-    }
-    template <class T>
-    const T& as() const {
-        return static_cast<const T&>(*this);
-    }
-
-    const ExprKind kind;
-    std::size_t pos;                    // byte offset in the statement text
+struct Expr : Node<ExprKind> {
+    using Node::Node;
     DataType type = DataType::Unknown;  // set by the analyzer
 };
 using ExprPtr = std::unique_ptr<Expr>;
@@ -245,19 +252,8 @@ struct PseudoExpr : Expr {
 enum class TableRefKind { Table, Subquery, Join };
 enum class JoinKind { Inner, Left, Right, Full, Cross };
 
-struct TableRef {
-    explicit TableRef(TableRefKind k, std::size_t p) : kind(k), pos(p) {}
-    virtual ~TableRef() = default;
-    template <class T>
-    T& as() {
-        return static_cast<T&>(*this);
-    }
-    template <class T>
-    const T& as() const {
-        return static_cast<const T&>(*this);
-    }
-    const TableRefKind kind;
-    std::size_t pos;
+struct TableRef : Node<TableRefKind> {
+    using Node::Node;
 };
 using TableRefPtr = std::unique_ptr<TableRef>;
 
@@ -346,19 +342,8 @@ enum class StatementKind {
     Drop,
 };
 
-struct Statement {
-    explicit Statement(StatementKind k, std::size_t p) : kind(k), pos(p) {}
-    virtual ~Statement() = default;
-    template <class T>
-    T& as() {
-        return static_cast<T&>(*this);
-    }
-    template <class T>
-    const T& as() const {
-        return static_cast<const T&>(*this);
-    }
-    const StatementKind kind;
-    std::size_t pos;
+struct Statement : Node<StatementKind> {
+    using Node::Node;
 };
 using StatementPtr = std::unique_ptr<Statement>;
 
