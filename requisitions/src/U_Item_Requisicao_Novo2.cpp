@@ -413,6 +413,13 @@ void TF_Item_Requisicao_Novo2::focusAsset() {
     edtBem->setFocus();
 }
 
+void TF_Item_Requisicao_Novo2::focusQuantity() {
+    if (!DBEdit2->isEnabled())
+        return;
+    DBEdit2->setFocus();
+    DBEdit2->selectAll();
+}
+
 StoreCheck TF_Item_Requisicao_Novo2::checkStore(double codigo_almoxarifado, double codigo_empresa,
                                                 double codigo_material) {
     const auto store = openQuery({"SELECT /*PRG# 1707*/ A.Nome, A.Codigo_Almoxarifado, E.ativo ",

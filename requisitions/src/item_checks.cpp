@@ -48,13 +48,15 @@ bool noCode(const dataset::Field& field) {
 // A refusal found by the checks, shown by checkItemBeforePost once the save's transaction is
 // rolled back.
 struct Refusal {
+    enum class Focus { None, Asset, Quantity };
     controls::MessageKind kind;
     QString message;
-    bool focus_asset = false;
+    Focus focus = Focus::None;  // the item editor's field to correct
 };
 
-[[noreturn]] void refuse(controls::MessageKind kind, const QString& message) {
-    throw Refusal{kind, message};
+[[noreturn]] void refuse(controls::MessageKind kind, const QString& message,
+                         Refusal::Focus focus = Refusal::Focus::None) {
+    throw Refusal{kind, message, focus};
 }
 
 void show(const Refusal& refusal) {
@@ -197,7 +199,8 @@ void checkStock(const ItemContext& context) {
            qs("Quantidade de estoque insuficiente! (Saldo Estoque: " +
               format::formatFloat(",0.000", in_store) +
               "; Reservado: " + format::formatFloat(",0.000", in_store - available) +
-              "; Disponível: " + format::formatFloat(",0.000", available) + ")"));
+              "; Disponível: " + format::formatFloat(",0.000", available) + ")"),
+           Refusal::Focus::Quantity);
 }
 
 void checkBlocked(dataset::Query& item) {
@@ -256,8 +259,8 @@ void checkAsset(const ItemContext& context) {
         return;
     dataset::Query& item = context.item;
     if (field(item, "ID_BEM").isNull())
-        throw Refusal{controls::MessageKind::Warning,
-                      QStringLiteral("É obrigatório a escolha de um bem.!"), true};
+        refuse(controls::MessageKind::Warning,
+               QStringLiteral("É obrigatório a escolha de um bem.!"), Refusal::Focus::Asset);
     const Value written_off =
         firstValue({"SELECT /*PRG# 2055*/ DATA_BAIXA FROM KORVA_FIS.BEM WHERE ID_BEM = :id_bem"},
                    {{"id_bem", number(field(item, "ID_BEM").asFloat())}});
@@ -291,8 +294,10 @@ void checkQuota(const ItemContext& context) {
         refuseWithError(QStringLiteral(
             "Atençäo! Este material não possui cota para o Objeto de Custo informado! "));
     if (field(quota, "SALDO").asFloat() < field(item, "QUANTIDADE_REQUISITADA").asFloat())
-        refuseWithError(QStringLiteral(
-            "Atençäo! Este material atingiu a cota de consumo para o Objeto de Custo informado! "));
+        refuse(controls::MessageKind::Error,
+               QStringLiteral("Atençäo! Este material atingiu a cota de consumo para o Objeto de "
+                              "Custo informado! "),
+               Refusal::Focus::Quantity);
 }
 
 void checkUnifiedAccount(const ItemContext& context) {
@@ -490,8 +495,10 @@ void checkItemBeforePost(const ItemContext& context) {
         if (database.inTransaction())
             database.rollback();
         show(refusal);
-        if (refusal.focus_asset)
+        if (refusal.focus == Refusal::Focus::Asset)
             context.itemEditor.focusAsset();
+        else if (refusal.focus == Refusal::Focus::Quantity)
+            context.itemEditor.focusQuantity();
         throw dataset::Abort();
     }
 }

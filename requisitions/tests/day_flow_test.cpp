@@ -97,6 +97,8 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
     std::string numero, ano;
     QString found_name, found_store, refused_quantity, print_title;
     bool refused_item_kept_open = false;
+    QString focus_after_refusal;
+    std::vector<QString> corrected_figures;  // stock-unit quantity and value after correcting
     {
         TF_Requisicao_Novo list;
         ASSERT_TRUE(framework::testing::activate(list));
@@ -119,13 +121,20 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
                 });
                 item.DBEdit1->setFocus();
                 QTest::keyClick(item.DBEdit1, Qt::Key_F3);
+                // A window manager hands the activation back when the search closes; offscreen,
+                // the test does.
+                EXPECT_TRUE(framework::testing::activate(item));
                 found_name = item.DBText1->text();
                 found_store = item.DBEdit4->text();
                 typeAndLeave(item.DBEdit2, QStringLiteral("6"));
                 item.B_Grava()->click();  // 6 asked, 4 available: refused
                 refused_item_kept_open = item.isVisible();
                 refused_quantity = item.DBEdit2->text();
+                focus_after_refusal = QApplication::focusWidget()
+                                          ? QApplication::focusWidget()->objectName()
+                                          : QStringLiteral("-");
                 typeAndLeave(item.DBEdit2, QStringLiteral("4"));
+                corrected_figures = {item.DBText4->text(), item.DBText17->text()};
                 saveScreenshot(item, QStringLiteral("day_flow_item"));
                 save(item, "the corrected item");
             });
@@ -157,6 +166,16 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
     EXPECT_EQ(found_store, QString::fromStdString(text(kStore))) << "the store with the stock";
     EXPECT_TRUE(refused_item_kept_open);
     EXPECT_EQ(refused_quantity, QStringLiteral("6")) << "the typed quantity is kept";
+    EXPECT_EQ(focus_after_refusal, QStringLiteral("DBEdit2")) << "in the quantity to correct";
+    // Four at today's average cost rounded to cents, written as the window writes it.
+    const std::string unit_cost =
+        "round(korva_mat.custo_medio(" + text(kSolidRivet) + ", trunc(sysdate), 1), 2)";
+    const QString value_of_four =
+        QString::fromStdString(RequisitionWindows::value("select to_char(round(" + unit_cost +
+                                                         " * 4, 2), 'FM990.00') from dual"))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    EXPECT_EQ(corrected_figures, (std::vector<QString>{QStringLiteral("4,00000"), value_of_four}))
+        << "the figures follow the corrected quantity";
     const std::vector<QString> clerk_told = desk->messages();
     ASSERT_FALSE(clerk_told.empty());
     EXPECT_TRUE(

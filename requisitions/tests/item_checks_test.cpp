@@ -52,6 +52,7 @@ class EditorState : public ItemEditorState {
     dataset::Query& Q_ContaContabil() override { return account; }
     bool assetRequired() const override { return asset_required; }
     void focusAsset() override { ++asset_focus; }
+    void focusQuantity() override {}  // the day's scenario sees where the focus lands
     dataset::Query& Q_CotaConsumo() override { return quota; }
     void reset() {
         employee = 0;

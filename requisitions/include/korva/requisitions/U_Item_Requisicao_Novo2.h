@@ -98,6 +98,7 @@ class TF_Item_Requisicao_Novo2 : public framework::TF_DetailGrid2, public ItemEd
     dataset::Query& Q_ContaContabil() override { return Q_ContaContabil_; }
     bool assetRequired() const override;
     void focusAsset() override;
+    void focusQuantity() override;
     dataset::Query& Q_CotaConsumo() override { return Q_CotaConsumo_; }
 
     // What the item checks read, taken as on show: the month and year of the quota, the chart

@@ -38,6 +38,8 @@ class ItemEditorState {
     // Whether the movement type asks for an asset (pnlEquipamento visible), and the asset edit.
     virtual bool assetRequired() const = 0;
     virtual void focusAsset() = 0;
+    // The quantity edit (DBEdit2), where a stock or quota shortfall is corrected.
+    virtual void focusQuantity() = 0;
     // The quota of the item's material and cost object for the requisition's month.
     virtual dataset::Query& Q_CotaConsumo() = 0;
 };
