@@ -326,10 +326,11 @@ TEST_F(PurchaseRequests, AnApprovedRequestOpensReadOnlyWithoutSaving) {
         save_enabled = editor().B_Grava()->isEnabled();
         material_editable = editor().DBEdit2->isEnabled() && !editor().DBEdit2->isReadOnly();
         type_enabled = editor().rgTipo->isEnabled();
-        dialogs.queueAnswer(controls::Answer::No);
         editor().B_Sair()->click();
     });
+    const std::size_t told_before = dialogs.shown().size();
     list->B_Altera()->click();
+    EXPECT_EQ(dialogs.shown().size(), told_before) << "left unchanged, nothing is asked";
     EXPECT_FALSE(save_enabled);
     EXPECT_FALSE(material_editable);
     EXPECT_FALSE(type_enabled);
