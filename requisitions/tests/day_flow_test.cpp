@@ -97,6 +97,7 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
     std::string numero, ano;
     QString found_name, found_store, refused_quantity, print_title;
     bool refused_item_kept_open = false;
+    bool listed_after_save = false;
     QString focus_after_refusal;
     std::vector<QString> corrected_figures;  // stock-unit quantity and value after correcting
     {
@@ -159,8 +160,13 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
             editor.B_Print->click();
             editor.B_Grava()->click();
         });
-        list.B_Novo()->click();
+        QTest::keyClick(list.DBGrid1, Qt::Key_Insert);  // the list's "Novo"
+        listed_after_save =
+            list.Q_Requisicao.state() == dataset::DataSetState::Browse &&
+            list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").asString() == numero &&
+            list.Q_Requisicao.fieldByName("SOLICITANTE").asString() == "SOLICITANTE";
     }
+    EXPECT_TRUE(listed_after_save) << "the saved requisition is the list's current row";
     ASSERT_FALSE(numero.empty());
     EXPECT_EQ(found_name, QStringLiteral("REBITE MACICO 3,2 X 8 ALUMINIO"));
     EXPECT_EQ(found_store, QString::fromStdString(text(kStore))) << "the store with the stock";
