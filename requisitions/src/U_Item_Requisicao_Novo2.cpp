@@ -391,6 +391,7 @@ void TF_Item_Requisicao_Novo2::build() {
     detail::f3Clicks(*DBEdit5, *SpeedButton1);
     detail::f3Clicks(*DBEdit3, *b_objeto_custo);
     detail::f3Clicks(*DBEdit11, *b_unidade);
+    detail::f3Clicks(*Edit1, *b_Funcionario);
     FirstTabField = DBEdit1;
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,6 +87,25 @@ void f3Clicks(controls::DataEdit& edit, QToolButton& button) {
         button.click();
         return true;
     });
+}
+
+void f3Clicks(QLineEdit& edit, QToolButton& button) {
+    // Owned by the edit, so it goes with it.
+    class F3Filter : public QObject {
+      public:
+        F3Filter(QLineEdit& edit, QToolButton& button) : QObject(&edit), button_(button) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::KeyPress ||
+                static_cast<QKeyEvent*>(event)->key() != Qt::Key_F3)
+                return false;
+            button_.click();
+            return true;
+        }
+
+      private:
+        QToolButton& button_;
+    };
+    edit.installEventFilter(new F3Filter(edit, button));
 }
 
 QToolButton* itemButton(QWidget& parent, const QString& object_name, const QString& caption,

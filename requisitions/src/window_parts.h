@@ -7,6 +7,7 @@
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -52,6 +53,8 @@ CodeRow addCodeRow(QWidget& parent, QGridLayout& grid, int row, const QString& c
 
 // F3 (key code 114) in `edit` clicks `button`.
 void f3Clicks(controls::DataEdit& edit, QToolButton& button);
+// The same for a plain edit (a number typed without a data field).
+void f3Clicks(QLineEdit& edit, QToolButton& button);
 
 // A 75 by 25 speed button in navy bold.
 QToolButton* itemButton(QWidget& parent, const QString& object_name, const QString& caption,

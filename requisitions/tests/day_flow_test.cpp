@@ -98,6 +98,7 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
     QString found_name, found_store, refused_quantity, print_title;
     bool refused_item_kept_open = false;
     bool listed_after_save = false;
+    bool looked_without_question = false;
     QString focus_after_refusal;
     std::vector<QString> corrected_figures;  // stock-unit quantity and value after correcting
     {
@@ -153,6 +154,14 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
             editor.SpeedButton3->click();
             saveScreenshot(editor, QStringLiteral("day_flow_requisition"));
 
+            // A look at the first item, left as it was: nothing to save, nothing asked.
+            const std::size_t told_before_look = desk->messages().size();
+            answerNextModal([](QWidget& modal) {
+                dynamic_cast<TF_Item_Requisicao_Novo2&>(modal).B_Sair()->click();
+            });
+            editor.SpeedButton4->click();
+            looked_without_question = desk->messages().size() == told_before_look;
+
             answerNextModal([&](QWidget& preview) {
                 print_title = preview.windowTitle();
                 preview.close();
@@ -167,6 +176,7 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
             list.Q_Requisicao.fieldByName("SOLICITANTE").asString() == "SOLICITANTE";
     }
     EXPECT_TRUE(listed_after_save) << "the saved requisition is the list's current row";
+    EXPECT_TRUE(looked_without_question) << told();
     ASSERT_FALSE(numero.empty());
     EXPECT_EQ(found_name, QStringLiteral("REBITE MACICO 3,2 X 8 ALUMINIO"));
     EXPECT_EQ(found_store, QString::fromStdString(text(kStore))) << "the store with the stock";

@@ -275,5 +275,27 @@ TEST_F(ItemEditor, AShortfallOfAPurchasedMaterialBecomesAPurchaseRequestFoundInT
     purchases.close();
 }
 
+// F3 in each code field opens its lookup, the plain employee number included.
+TEST_F(ItemEditor, F3InACodeFieldOpensItsLookup) {
+    TF_Item_Requisicao_Novo2 items(list.editor());
+    const struct {
+        QWidget* field;
+        QString lookup;  // the lookup window's name
+    } cases[] = {
+        {items.Edit1, QStringLiteral("F_PesquisaGlobal2")},
+        {items.DBEdit1, QStringLiteral("F_PesquisaMaterial")},
+    };
+    std::vector<QString> opened(std::size(cases));  // outlives every answer
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        answerNextModal([&opened, index](QWidget& lookup) {
+            opened[index] = lookup.objectName();
+            lookup.close();
+        });
+        QTest::keyClick(cases[index].field, Qt::Key_F3);
+        EXPECT_EQ(opened[index], cases[index].lookup)
+            << cases[index].field->objectName().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace korva::requisitions
