@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -34,6 +33,7 @@
 #include "korva/requisitions/external_workflow.h"
 #include "requisition_list_sql.h"
 #include "temporary_query.h"
+#include "window_parts.h"
 
 namespace korva::requisitions {
 
@@ -251,7 +251,6 @@ void TF_Requisicao_Novo::buildFilterPanel() {
     edtTipoMovimentacao = new QLineEdit(QStringLiteral("0"), panel);
     edtTipoMovimentacao->setObjectName(QStringLiteral("edtTipoMovimentacao"));
     edtTipoMovimentacao->setFixedWidth(60);
-    edtTipoMovimentacao->installEventFilter(this);
     connect(edtTipoMovimentacao, &QLineEdit::editingFinished, this,
             controls::guardedSlot([this] { edtTipoMovimentacaoExit(); }));
     b_tipo = new QToolButton(panel);
@@ -261,6 +260,7 @@ void TF_Requisicao_Novo::buildFilterPanel() {
     b_tipo->setFocusPolicy(Qt::NoFocus);
     connect(b_tipo, &QToolButton::clicked, this,
             controls::guardedSlot([this](bool) { b_tipoClick(); }));
+    detail::f3Clicks(*edtTipoMovimentacao, *b_tipo);
     lbltipomov = new QLabel(QStringLiteral("<Todos>                    "), panel);
     lbltipomov->setObjectName(QStringLiteral("lbltipomov"));
     lbltipomov->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
@@ -539,15 +539,6 @@ void TF_Requisicao_Novo::B_FiltroClick() {
 }
 
 // ---- movement-type filter
-
-bool TF_Requisicao_Novo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtTipoMovimentacao && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        b_tipo->click();
-        return true;
-    }
-    return framework::TF_EntryGrid2::eventFilter(watched, event);
-}
 
 void TF_Requisicao_Novo::edtTipoMovimentacaoExit() {
     if (edtTipoMovimentacao->text().isEmpty())

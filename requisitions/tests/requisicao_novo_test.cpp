@@ -185,6 +185,17 @@ TEST_F(RequisitionListOfSolicitante,
         QStringLiteral("ATENÇÃO: Não é permitido excluir uma Requisição que já foi Atendida! "));
 }
 
+TEST_F(RequisitionList, F3InTheMovementTypeFilterOpensItsLookup) {
+    QString opened;
+    framework::testing::answerNextModal([&opened](QWidget& lookup) {
+        opened = lookup.objectName();
+        lookup.close();
+    });
+    QTest::keyClick(list->edtTipoMovimentacao, Qt::Key_F3);
+    EXPECT_EQ(opened, QStringLiteral("F_PesquisaGlobal5"));
+    EXPECT_EQ(list->edtTipoMovimentacao->text(), QStringLiteral("0")) << "cancelled: unchanged";
+}
+
 class RequisitionListOfGerente : public RequisitionList {
   protected:
     RequisitionListOfGerente() : RequisitionList("GERENTE", "gerente") {}

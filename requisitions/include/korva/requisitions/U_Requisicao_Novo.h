@@ -111,7 +111,6 @@ class TF_Requisicao_Novo : public framework::TF_EntryGrid2 {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;  // F3 in edtTipoMovimentacao
 
   private:
     void buildFilterPanel();
