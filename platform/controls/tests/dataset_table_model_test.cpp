@@ -120,6 +120,35 @@ TEST_F(DatasetGrid, ColumnsCarryTitleAlignmentAndVisibility) {
     EXPECT_EQ(grid.columnWidth(1), 80);
 }
 
+// Windows relabel and hide fields once the query is open (in its after-open handler or later):
+// the grid's titles and columns follow at once, and it stays on the query's row.
+TEST_F(DatasetGrid, ALabelOrVisibilityGivenToAnOpenFieldRedrawsTheGrid) {
+    DataGrid grid;
+    grid.setDatasetModel(&model);
+    grid.show();
+    query.next();
+    dataset::Field& nome = query.fieldByName("NOME");
+
+    // the title is read when drawn: what matters is that the view is told to draw it again
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy titles(&model, &QAbstractItemModel::headerDataChanged);
+    nome.setDisplayLabel("Descrição");
+    EXPECT_GT(resets.count() + titles.count(), 0);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Descrição"));
+
+    nome.setVisible(false);
+    ASSERT_EQ(grid.horizontalHeader()->count(), 2);
+    EXPECT_EQ(model.fieldNameAt(1), QStringLiteral("PRECO"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("0,25"));
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+
+    nome.setVisible(true);
+    ASSERT_EQ(grid.horizontalHeader()->count(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Descrição"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("Porca"));
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+}
+
 QColor colorOf(const QVariant& value) {
     return value.canConvert<QBrush>() ? value.value<QBrush>().color() : value.value<QColor>();
 }

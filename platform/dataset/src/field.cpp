@@ -38,12 +38,30 @@ const std::string& Field::displayLabel() const {
     return display_label_.empty() ? field_name_ : display_label_;
 }
 
+void Field::setDisplayLabel(std::string label) {
+    if (label == display_label_)
+        return;
+    display_label_ = std::move(label);
+    shownChanged();
+}
+
 void Field::setDisplayFormat(std::string mask) {
     if (mask == display_format_)
         return;
     display_format_ = std::move(mask);
-    // a format is often given after the opening (its handler runs once the controls showed
-    // the row), so the texts already shown are out of date
+    shownChanged();
+}
+
+void Field::setVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    shownChanged();
+}
+
+// Windows often give labels, masks and visibility after the opening (their handler runs once the
+// controls showed the row), so what the controls already show is out of date.
+void Field::shownChanged() {
     if (data_set_->active())
         data_set_->notify(DataEventKind::DataSetChanged);
 }

@@ -84,6 +84,21 @@ const NotificationCase kCases[] = {
          q.fieldByName("CODIGO").setDisplayFormat("000");
      },
      {K::StateChanged, K::Opened, K::DataSetChanged}},
+    {"a display label given on the open data set, then the same again",
+     [](Query& q) {
+         q.open();
+         q.fieldByName("NOME").setDisplayLabel("Nome");
+         q.fieldByName("NOME").setDisplayLabel("Nome");
+     },
+     {K::StateChanged, K::Opened, K::DataSetChanged}},
+    {"a field hidden on the open data set, hidden again, then shown",
+     [](Query& q) {
+         q.open();
+         q.fieldByName("NOME").setVisible(false);
+         q.fieldByName("NOME").setVisible(false);
+         q.fieldByName("NOME").setVisible(true);
+     },
+     {K::StateChanged, K::Opened, K::DataSetChanged, K::DataSetChanged}},
     {"controls disabled while looping",
      [](Query& q) {
          q.open();

@@ -14,7 +14,8 @@ enum class DataEventKind {
     Opened,          // the data set was opened
     Closed,          // the data set was closed
     Scrolled,        // another row became current
-    DataSetChanged,  // rows came or went (insert, delete, cancelled updates)
+    DataSetChanged,  // rows came or went (insert, delete, cancelled updates), or how a field
+                     // shows (its label, mask or visibility)
     RecordChanged,   // the current row's values were replaced (post, cancel)
     FieldChanged,    // one field of the current row was written
     StateChanged,    // browse, edit, insert or inactive

@@ -31,13 +31,14 @@ class Field {
 
     int size() const { return size_; }  // characters of a string field, 0 when unlimited
     void setSize(int size) { size_ = size; }
+    // A label, mask or visibility changed on an open data set redraws the controls showing it:
+    // a grid's titles and columns, the texts of the data-aware controls.
     const std::string& displayLabel() const;  // the field name unless one was set
-    void setDisplayLabel(std::string label) { display_label_ = std::move(label); }
+    void setDisplayLabel(std::string label);
     const std::string& displayFormat() const { return display_format_; }
-    // On an open data set the controls showing it write their texts again with the new mask.
     void setDisplayFormat(std::string mask);
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    bool visible() const { return visible_; }  // a grid without its own columns shows it
+    void setVisible(bool visible);
     bool readOnly() const { return read_only_; }
     void setReadOnly(bool read_only) { read_only_ = read_only; }
 
@@ -65,6 +66,8 @@ class Field {
 
   private:
     friend class Query;
+    void shownChanged();
+
     Query* data_set_;
     std::string field_name_;
     FieldClass field_class_;
