@@ -29,8 +29,6 @@ class RequisitionDesk {
   public:
     explicit RequisitionDesk(const std::string& user = "DEMO", const std::string& password = "demo")
         : session(user, password) {
-        // The host's DEFAULT COMPANY, as DBSync hands it over.
-        session.dataModule().SetEmpresa(1);
         controls::setExceptionHandler(
             [this](const std::exception& error) { reported.push_back(error.what()); });
         framework::F_PesquisaGlobal = &pesquisa;
