@@ -7,7 +7,9 @@
 
 namespace korva::framework {
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent) : ToolBarWindow(parent, 6) {
+// The family's buttons carry their glyph above the caption.
+TF_Global_Form5::TF_Global_Form5(QWidget* parent)
+    : ToolBarWindow(parent, 6, kGlyphAboveStripHeight) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     detail::applyFormFace(*this, Qt::white);

@@ -13,6 +13,7 @@
 #include "korva/controls/exception_guard.h"
 #include "korva/controls/grid_view.h"
 #include "korva/controls/tool_bar_button.h"
+#include "korva/framework/tool_bar_panel.h"
 
 namespace korva::framework {
 
@@ -25,8 +26,8 @@ SearchLookupDialog::Design compactLookupDesign() {
             QStringLiteral("&Localizar"),
             QStringLiteral("ToolBar2"),
             true,
-            {65, 40},
-            52,
+            kGlyphAboveButtonSize,
+            kGlyphAboveStripHeight,
             QStringLiteral("Localizar"),
             false};
 }

@@ -54,8 +54,10 @@ ExitParts addExitParts(QWidget& window, QToolBar& bar, const ExitSpec& spec) {
     ExitParts parts;
     parts.button = controls::addToolBarButton(
         bar, {QStringLiteral("B_Sair"), QStringLiteral("&Sair"), spec.hint,
-              window.style()->standardIcon(QStyle::SP_DialogCloseButton), false, spec.size});
-    parts.button->setIconSize({16, 16});
+              window.style()->standardIcon(QStyle::SP_DialogCloseButton), spec.glyph_above_caption,
+              spec.size});
+    if (!spec.glyph_above_caption)
+        parts.button->setIconSize({16, 16});  // beside the caption, in the design's 26 pixels
     parts.menu = new controls::PopupMenu(window, QStringLiteral("PopupMenu3"));
     parts.item =
         parts.menu->addItem(QStringLiteral("Sair1"), spec.item_caption, controls::ShortcutKey::Esc);

@@ -65,6 +65,7 @@ struct ExitSpec {
     QString hint;
     QString item_caption;
     QSize size;
+    bool glyph_above_caption = false;
 };
 
 // B_Sair on `bar` and PopupMenu3 with Sair1 (Esc); the caller connects both.

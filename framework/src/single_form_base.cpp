@@ -39,7 +39,7 @@ SingleFormDesign designOf<TF_Global_Form5>() {
     return {"F_Single_Form5",
             true,
             {398, 210},
-            {QStringLiteral("Fechar a tela"), QStringLiteral("&Sair"), {65, 26}},
+            {QStringLiteral("Fechar a tela"), QStringLiteral("&Sair"), kGlyphAboveButtonSize, true},
             true};
 }
 

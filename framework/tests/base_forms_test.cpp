@@ -2,7 +2,12 @@
 // Tab with the grid and memo exceptions of each family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -12,8 +17,10 @@
 #include <QVBoxLayout>
 
 #include "korva/controls/popup_menu.h"
+#include "korva/controls/tool_bar_button.h"
 #include "korva/framework/C_Form.h"
 #include "korva/framework/C_Form5.h"
+#include "support/layout_checks.h"
 #include "support/window_driver.h"
 
 namespace korva::framework {
@@ -140,6 +147,7 @@ struct FamilyLook {
     const char* item_caption;
     int button_width;
     int client_width;
+    int strip_height;  // Panel_ToolBar's
 };
 
 TEST(BaseFormParts, EachFamilyHasItsExitButtonMenuAndFace) {
@@ -155,16 +163,21 @@ TEST(BaseFormParts, EachFamilyHasItsExitButtonMenuAndFace) {
         {&first,
          first.B_Sair(),
          first.Sair1(),
-         {"Cerra la pantalla", "&Salir", 80, 400},
+         {"Cerra la pantalla", "&Salir", 80, 400, 37},
          first.palette().color(QPalette::WindowText)},
-        {&second, second.B_Sair(), second.Sair1(), {"Fechar a tela", "&Sair", 65, 398}, Qt::black},
+        {&second,
+         second.B_Sair(),
+         second.Sair1(),
+         {"Fechar a tela", "&Sair", 65, 398, 52},
+         Qt::black},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window->objectName().toStdString());
         EXPECT_EQ(row.window->windowTitle(), QStringLiteral("<Inserir um Título>"));
         EXPECT_EQ(row.window->width(), row.look.client_width);
         ASSERT_NE(row.window->findChild<QFrame*>(QStringLiteral("Panel_ToolBar")), nullptr);
-        EXPECT_EQ(row.window->findChild<QFrame*>(QStringLiteral("Panel_ToolBar"))->height(), 37);
+        EXPECT_EQ(row.window->findChild<QFrame*>(QStringLiteral("Panel_ToolBar"))->height(),
+                  row.look.strip_height);
         EXPECT_NE(row.window->findChild<QFrame*>(QStringLiteral("Panel_TopToolBar")), nullptr);
         EXPECT_NE(row.window->findChild<QFrame*>(QStringLiteral("Bevel_Panel")), nullptr);
         EXPECT_EQ(row.button->objectName(), QStringLiteral("B_Sair"));
@@ -179,6 +192,71 @@ TEST(BaseFormParts, EachFamilyHasItsExitButtonMenuAndFace) {
     }
     EXPECT_NE(second.findChild<QFrame*>(QStringLiteral("Panel_Separator_1")), nullptr);
     EXPECT_EQ(first.findChild<QFrame*>(QStringLiteral("Panel_Separator_1")), nullptr);
+}
+
+// The first family draws B_Sair's glyph beside its caption, the second above it; either way the
+// glyph and the caption show whole, and a caption-only button beside it keeps its caption on
+// B_Sair's line.
+TEST(BaseFormParts, EachFamilyPlacesTheExitGlyphAndShowsItWhole) {
+    TestWindow<TF_Single_Form> first;
+    TestWindow<TF_Single_Form5> second;
+    QToolButton* caption_only =
+        controls::addToolBarButton(*second.ToolBar1(), {QStringLiteral("B_Imprime"),
+                                                        QStringLiteral("&Imprime"),
+                                                        QString(),
+                                                        QIcon(),
+                                                        true,
+                                                        {65, 26}});
+    const struct {
+        QWidget* window;
+        QToolButton* exit;
+        Qt::ToolButtonStyle look;
+    } rows[] = {{&first, first.B_Sair(), Qt::ToolButtonTextBesideIcon},
+                {&second, second.B_Sair(), Qt::ToolButtonTextUnderIcon}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window->metaObject()->className());
+        ASSERT_TRUE(activate(*row.window));
+        EXPECT_FALSE(row.exit->icon().isNull());
+        EXPECT_EQ(row.exit->toolButtonStyle(), row.look);
+        EXPECT_EQ(testing::layoutFaults(*row.window), std::vector<std::string>{});
+        // the whole button lies in the strip, above its bottom line
+        const QFrame* strip = row.window->findChild<QFrame*>(QStringLiteral("Panel_ToolBar"));
+        const QFrame* line = row.window->findChild<QFrame*>(QStringLiteral("Bevel_Panel"));
+        const QRect button(row.exit->mapTo(strip, QPoint(0, 0)), row.exit->size());
+        EXPECT_TRUE(strip->rect().contains(button));
+        EXPECT_LE(button.bottom(), line->geometry().top());
+    }
+    EXPECT_EQ(caption_only->height(), second.B_Sair()->height());
+    EXPECT_EQ(caption_only->y(), second.B_Sair()->y());
+}
+
+// The layout checks themselves: a caption cut by its label, a title cut by its column and two
+// controls on top of each other are each named.
+TEST(BaseFormParts, TheLayoutChecksNameWhatIsUntidy) {
+    TestWindow<TF_Single_Form> window;
+    ASSERT_TRUE(activate(window));
+    EXPECT_EQ(testing::layoutFaults(window), std::vector<std::string>{});
+
+    auto* label = new QLabel(QStringLiteral("Quantidade Requisitada"), &window);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(10, 200, 40, 16);
+    window.model.setHorizontalHeaderLabels({QStringLiteral("Descrição do material")});
+    window.grid->setColumnWidth(0, 30);
+    auto* over = new QLineEdit(window.edit1->parentWidget());
+    over->setObjectName(QStringLiteral("Edit3"));
+    over->setGeometry(window.edit1->geometry().translated(5, 0));
+    label->show();
+    over->show();
+    QApplication::processEvents();
+    const std::vector<std::string> faults = testing::layoutFaults(window);
+    const auto names = [&faults](const std::string& part) {
+        return std::count_if(faults.begin(), faults.end(), [&part](const std::string& fault) {
+            return fault.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(names("Label1 \"Quantidade Requisitada\""), 1);
+    EXPECT_EQ(names("DBGrid1 column \"Descrição do material\""), 1);
+    EXPECT_EQ(names("Edit1 overlaps Edit3"), 1);
 }
 
 TEST(BaseFormParts, PlainBaseWindowsHaveAFixedBorder) {

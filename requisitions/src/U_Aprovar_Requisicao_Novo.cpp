@@ -326,6 +326,7 @@ void TF_Aprovar_Requisicao_Novo::buildHeaderPanel() {
 
     using T = TF_Aprovar_Requisicao_Novo;
     auto* filters = new QHBoxLayout;
+    filters->setSpacing(8);  // the style puts no gap between a label and a radio button
     filters->addWidget(addLabel(panel3, "Label4", QStringLiteral("Exibir:")));
     const auto radio = [&](const char* name, const char* caption, void (T::*handler)()) {
         auto* button = new QRadioButton(qs(caption), panel3);

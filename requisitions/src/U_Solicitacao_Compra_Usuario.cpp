@@ -323,10 +323,10 @@ void TF_Solicitacao_Compra_Usuario::buildGrid() {
         column("FAMILIA", "Família", 130),
         column("GRUPO", "Grupo", 130),
         column("UNIDADE_MEDIDA", "Und.", 40),
-        column("CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo", 80),
-        column("CODIGO_EMPENHO", "Conta Contábil", 90),
+        column("CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo", 90),
+        column("CODIGO_EMPENHO", "Conta Contábil", 100),
         column("DATA_APROVACAO", "Data Aprovação", 100),
-        column("AUTORIZANTE", "Usuário Aprovação", 110),
+        column("AUTORIZANTE", "Usuário Aprovação", 120),
     };
     for (const char* hidden : {"DATA_BAIXA", "APROVADO", "ORDEM_COMPRA", "NUMERO_PROCESSO"}) {
         controls::GridColumn hidden_column(QString::fromLatin1(hidden));

@@ -1,9 +1,11 @@
 // Driving framework windows from a test as a person would: answer the next modal window,
-// wait for a window to be active, grab a screenshot into the build's artifacts.
+// wait for a window to be active, grab a screenshot into the build's artifacts and check its
+// layout.
 #pragma once
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include "layout_checks.h"
 
 namespace korva::framework::testing {
 
@@ -144,12 +148,14 @@ inline bool activate(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
-// Saves `window` as <artifacts>/<name>.png; returns the path.
+// Saves `window` as <artifacts>/<name>.png and checks it for what a person looking at the picture
+// would call untidy (layout_checks.h); returns the path.
 inline QString saveScreenshot(QWidget& window, const QString& name) {
     QDir().mkpath(QStringLiteral(KORVA_ARTIFACTS_DIR));
     const QString path = QStringLiteral(KORVA_ARTIFACTS_DIR "/") + name + QStringLiteral(".png");
     QApplication::processEvents();
     window.grab().save(path);
+    EXPECT_EQ(layoutFaults(window), std::vector<std::string>{}) << name.toStdString();
     return path;
 }
 

@@ -13,7 +13,9 @@ namespace korva::controls {
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
-    setHighlightSections(true);
+    // Qt draws every title bold while a row is selected: the titles would change weight as the
+    // user moves and no longer fit their columns.
+    setHighlightSections(false);
     // A band spans several sections: resizing one moves its caption as a whole.
     connect(this, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
 }

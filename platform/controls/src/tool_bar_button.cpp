@@ -1,10 +1,21 @@
 #include "korva/controls/tool_bar_button.h"
 
 #include <QAction>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace korva::controls {
+
+namespace {
+
+QIcon blankGlyph(QSize size) {
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+}  // namespace
 
 QToolButton* addToolBarButton(QToolBar& bar, const ToolBarButtonSpec& spec) {
     auto* button = new QToolButton(&bar);
@@ -13,13 +24,18 @@ QToolButton* addToolBarButton(QToolBar& bar, const ToolBarButtonSpec& spec) {
     button->setToolTip(spec.hint);
     button->setAutoRaise(true);
     button->setMinimumSize(spec.size);
+    // Every button of a bar takes the bar's height, whatever its glyph asks for: one row, one
+    // height.
+    button->setSizePolicy(button->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus from an edit
-    if (spec.glyph.isNull()) {
+    if (spec.glyph_above_caption) {
+        button->setIcon(spec.glyph.isNull() ? blankGlyph(button->iconSize()) : spec.glyph);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    } else if (spec.glyph.isNull()) {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else {
         button->setIcon(spec.glyph);
-        button->setToolButtonStyle(spec.glyph_above_caption ? Qt::ToolButtonTextUnderIcon
-                                                            : Qt::ToolButtonTextBesideIcon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     QFont font = button->font();
     font.setBold(true);

@@ -167,6 +167,18 @@ TEST_F(Grid, WithoutTheOptionEnterGoesOnToTheWindow) {
     EXPECT_EQ(window.keys.size(), 2u);
 }
 
+// A selected row used to turn every title bold, and a bold title no longer fit its column.
+TEST_F(Grid, TitlesLookTheSameWhateverRowIsSelected) {
+    GridHeader& header = grid->gridHeader();
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    ASSERT_FALSE(grid->selectionModel()->hasSelection());
+    const QImage unselected = header.grab().toImage();
+    grid->selectRow(1);
+    ASSERT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(header.grab().toImage(), unselected);
+}
+
 TEST_F(Grid, TheSortIndicatorShowsWhatTheWindowSet) {
     const GridHeader& header = grid->gridHeader();
     EXPECT_FALSE(header.isSortIndicatorShown());

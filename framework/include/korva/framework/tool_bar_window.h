@@ -16,8 +16,9 @@ class ToolBarWindow : public controls::ModalWindow {
     QToolBar* ToolBar1() const { return tool_bar_.bar; }
 
   protected:
-    // `client_margin` pixels around the client layout on every side.
-    ToolBarWindow(QWidget* parent, int client_margin);
+    // `client_margin` pixels around the client layout on every side; the strip `strip_height`
+    // pixels high.
+    ToolBarWindow(QWidget* parent, int client_margin, int strip_height = 37);
 
     QVBoxLayout& clientLayout() const { return *client_layout_; }
 

@@ -17,6 +17,8 @@ struct ToolBarButtonSpec {
     QString caption;      // with '&' before the mnemonic letter
     QString hint;         // shown as tool tip
     QIcon glyph;          // optional
+    // Without a glyph the button keeps the glyph's room empty, so that its caption stays on the
+    // line of its neighbours' captions under their glyphs.
     bool glyph_above_caption = false;
     QSize size{67, 26};
 };
