@@ -84,6 +84,9 @@ class Fixture {
             insert->execute();
         }
         db_->commit();
+        // Both sides start from a fresh connection: the one that loaded the rows holds a full
+        // page cache that the native connection would not have.
+        db_ = Database::open(params);
 
         if (sqlite3_open_v2(path.c_str(), &raw_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             throw std::runtime_error("cannot open the benchmark file natively");
