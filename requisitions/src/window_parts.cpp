@@ -80,17 +80,8 @@ CodeRow addCodeRow(QWidget& parent, QGridLayout& grid, int row, const QString& c
     return made;
 }
 
-void f3Clicks(controls::DataEdit& edit, QToolButton& button) {
-    edit.setOnKeyDown([&button](controls::DataEdit&, QKeyEvent& key) {
-        if (key.key() != Qt::Key_F3)
-            return false;
-        button.click();
-        return true;
-    });
-}
-
 void f3Clicks(QLineEdit& edit, QToolButton& button) {
-    // Owned by the edit, so it goes with it.
+    // A filter owned by the edit, so it goes with it and leaves the edit's own key handler free.
     class F3Filter : public QObject {
       public:
         F3Filter(QLineEdit& edit, QToolButton& button) : QObject(&edit), button_(button) {}

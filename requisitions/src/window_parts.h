@@ -51,9 +51,7 @@ struct CodeRow {
 CodeRow addCodeRow(QWidget& parent, QGridLayout& grid, int row, const QString& caption,
                    dataset::DataSource& source, const CodeRow::Names& names);
 
-// F3 (key code 114) in `edit` clicks `button`.
-void f3Clicks(controls::DataEdit& edit, QToolButton& button);
-// The same for a plain edit (a number typed without a data field).
+// F3 (key code 114) in `edit`, a data edit or a plain one, clicks `button`.
 void f3Clicks(QLineEdit& edit, QToolButton& button);
 
 // A 75 by 25 speed button in navy bold.
