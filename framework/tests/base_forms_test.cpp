@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -230,8 +231,9 @@ TEST(BaseFormParts, EachFamilyPlacesTheExitGlyphAndShowsItWhole) {
     EXPECT_EQ(caption_only->y(), second.B_Sair()->y());
 }
 
-// The layout checks themselves: a caption cut by its label, a title cut by its column and two
-// controls on top of each other are each named.
+// The layout checks themselves: a caption cut by its label, a title cut by its column, two
+// controls on top of each other and a framed box whose title sits on the window's edge are each
+// named.
 TEST(BaseFormParts, TheLayoutChecksNameWhatIsUntidy) {
     TestWindow<TF_Single_Form> window;
     ASSERT_TRUE(activate(window));
@@ -245,8 +247,12 @@ TEST(BaseFormParts, TheLayoutChecksNameWhatIsUntidy) {
     auto* over = new QLineEdit(window.edit1->parentWidget());
     over->setObjectName(QStringLiteral("Edit3"));
     over->setGeometry(window.edit1->geometry().translated(5, 0));
+    auto* box = new QGroupBox(QStringLiteral("Estoque Disponível"), &window);
+    box->setObjectName(QStringLiteral("GroupBox1"));
+    box->setGeometry(0, 250, 200, 60);
     label->show();
     over->show();
+    box->show();
     QApplication::processEvents();
     const std::vector<std::string> faults = testing::layoutFaults(window);
     const auto names = [&faults](const std::string& part) {
@@ -257,6 +263,11 @@ TEST(BaseFormParts, TheLayoutChecksNameWhatIsUntidy) {
     EXPECT_EQ(names("Label1 \"Quantidade Requisitada\""), 1);
     EXPECT_EQ(names("DBGrid1 column \"Descrição do material\""), 1);
     EXPECT_EQ(names("Edit1 overlaps Edit3"), 1);
+    EXPECT_EQ(names("GroupBox1 at (0, "), 1) << ::testing::PrintToString(faults);
+
+    // the same box a margin away from the edge is not named
+    box->move(6, 250);
+    EXPECT_EQ(testing::textsOnTheEdge(window), std::vector<std::string>{});
 }
 
 TEST(BaseFormParts, PlainBaseWindowsHaveAFixedBorder) {

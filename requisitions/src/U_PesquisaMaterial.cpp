@@ -71,7 +71,12 @@ TF_PesquisaMaterial::TF_PesquisaMaterial(QWidget* parent) : TF_PesquisaGlobal2(p
     grid_estoque_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_estoque_->horizontalHeader()->setStretchLastSection(true);
     box_layout->addWidget(grid_estoque_);
-    windowLayout().addWidget(gbx_estoque_, 1);
+    // the grid above fills the window's width; the framed box keeps the margin of the bar's
+    // controls, so its caption does not sit on the window's edge
+    auto* lower = new QVBoxLayout;
+    lower->setContentsMargins(6, 4, 6, 6);
+    lower->addWidget(gbx_estoque_);
+    windowLayout().addLayout(lower, 1);
 
     data_change_listener_ = DataSource1().addListener([this](const dataset::DataEvent& event) {
         if (event.kind == dataset::DataEventKind::Opened ||

@@ -1,6 +1,6 @@
 // Layout faults a user sees on a shown window, measured instead of looked at: a caption, title
-// or text cut by its control, and a control drawn over one of its siblings. Each finding names
-// the control, so a failing test says what to move.
+// or text cut by its control, a text on the window's edge, and a control drawn over one of its
+// siblings. Each finding names the control, so a failing test says what to move.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -138,7 +139,68 @@ inline void checkTitles(const QHeaderView& header, std::vector<std::string>& fou
     }
 }
 
+// Where a label's text, a group box's title or a check box with its caption is drawn, in the
+// control's own coordinates; empty for a control that draws no text.
+inline QRect drawnText(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return {};
+        const QString text = label->buddy() ? shownCaption(label->text()) : label->text();
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                   QFontMetrics(label->font()).size(0, text), room);
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
+        if (box->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.lineWidth = 1;
+        option.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        QRect drawn = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                   QStyle::SC_GroupBoxLabel, box);
+        if (box->isCheckable())
+            drawn |= box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                  QStyle::SC_GroupBoxCheckBox, box);
+        return drawn;
+    }
+    if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget))
+        return widget.rect();
+    return {};
+}
+
 }  // namespace detail
+
+// Texts drawn on the edge of `window` (closer than two pixels to it), where the rest of the
+// window keeps a margin.
+inline std::vector<std::string> textsOnTheEdge(const QWidget& window) {
+    constexpr int kClearance = 2;
+    std::vector<std::string> found;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QRect drawn = detail::drawnText(*widget);
+        if (drawn.isEmpty())
+            continue;
+        const QRect placed(widget->mapTo(&window, drawn.topLeft()), drawn.size());
+        const QRect clear =
+            window.rect().adjusted(kClearance, kClearance, -kClearance, -kClearance);
+        if (!clear.contains(placed))
+            found.push_back(
+                detail::nameOf(*widget) + " at (" + std::to_string(placed.left()) + ", " +
+                std::to_string(placed.top()) + ") to (" + std::to_string(placed.right()) + ", " +
+                std::to_string(placed.bottom()) + ") touches the edge of a " +
+                std::to_string(window.width()) + "x" + std::to_string(window.height()) + " window");
+    }
+    return found;
+}
 
 // Captions, titles and texts of `window`'s shown controls that do not fit their controls.
 inline std::vector<std::string> clippedTexts(const QWidget& window) {
@@ -216,7 +278,7 @@ inline std::vector<std::string> raggedToolBars(const QWidget& window) {
 // Everything above: what a user would see as untidy.
 inline std::vector<std::string> layoutFaults(const QWidget& window) {
     std::vector<std::string> found = clippedTexts(window);
-    for (auto more : {overlappingSiblings(window), raggedToolBars(window)})
+    for (auto more : {textsOnTheEdge(window), overlappingSiblings(window), raggedToolBars(window)})
         found.insert(found.end(), more.begin(), more.end());
     return found;
 }
