@@ -123,9 +123,8 @@ TEST_F(DayFlow, AClerksRequisitionIsApprovedByHisManagerAndAShortfallBecomesAPur
                 });
                 item.DBEdit1->setFocus();
                 QTest::keyClick(item.DBEdit1, Qt::Key_F3);
-                // A window manager hands the activation back when the search closes; offscreen,
-                // the test does.
-                EXPECT_TRUE(framework::testing::activate(item));
+                // the closed search hands the keys back to the item editor once the loop turns
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&item));
                 found_name = item.DBText1->text();
                 found_store = item.DBEdit4->text();
                 typeAndLeave(item.DBEdit2, QStringLiteral("6"));

@@ -1,5 +1,7 @@
 #include "korva/controls/modal_window.h"
 
+#include "korva/controls/activation_return.h"
+
 namespace korva::controls {
 
 ModalWindow::ModalWindow(QWidget* parent) : QDialog(parent) {
@@ -9,6 +11,7 @@ ModalWindow::ModalWindow(QWidget* parent) : QDialog(parent) {
 }
 
 ModalResult ModalWindow::showModal() {
+    const ActivationReturn keys_back;
     result_ = ModalResult::None;
     exec();
     return result_ == ModalResult::None ? ModalResult::Cancel : result_;

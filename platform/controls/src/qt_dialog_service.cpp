@@ -10,6 +10,8 @@
 #include <QPrintDialog>
 #include <QUrl>
 
+#include "korva/controls/activation_return.h"
+
 namespace korva::controls {
 namespace {
 
@@ -35,12 +37,14 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 }  // namespace
 
 void QtDialogService::showMessage(MessageKind kind, const QString& caption, const QString& text) {
+    const ActivationReturn keys_back;
     QMessageBox box(iconOf(kind), caption, text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 Answer QtDialogService::confirm(const QString& caption, const QString& text,
                                 ConfirmButtons buttons) {
+    const ActivationReturn keys_back;
     const bool with_cancel = buttons == ConfirmButtons::YesNoCancel;
     QMessageBox box(QMessageBox::Question, caption, text,
                     with_cancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
@@ -60,6 +64,7 @@ Answer QtDialogService::confirm(const QString& caption, const QString& text,
 
 QString QtDialogService::inputBox(const QString& title, const QString& prompt,
                                   const QString& default_value) {
+    const ActivationReturn keys_back;
     QInputDialog box(dialogParent());
     box.setWindowTitle(title);
     box.setLabelText(prompt);
@@ -68,14 +73,17 @@ QString QtDialogService::inputBox(const QString& title, const QString& prompt,
 }
 
 QString QtDialogService::openFileName(const QString& caption, const QString& filter) {
+    const ActivationReturn keys_back;
     return QFileDialog::getOpenFileName(dialogParent(), caption, QString(), filter);
 }
 
 QString QtDialogService::saveFileName(const QString& caption, const QString& filter) {
+    const ActivationReturn keys_back;
     return QFileDialog::getSaveFileName(dialogParent(), caption, QString(), filter);
 }
 
 bool QtDialogService::choosePrinter(QPrinter& printer) {
+    const ActivationReturn keys_back;
     QPrintDialog dialog(&printer, dialogParent());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
+#include "korva/controls/modal_window.h"
 #include "korva/controls/qt_dialog_service.h"
 #include "korva/controls/scripted_dialog_service.h"
 #include "support/modal_driver.h"
@@ -199,6 +203,42 @@ TEST(QtDialogService, InputBoxReturnsTypedTextOrTheDefaultWhenCancelled) {
     answerNextModal([](QWidget& modal) { qobject_cast<QDialog*>(&modal)->reject(); });
     EXPECT_EQ(service.inputBox(QStringLiteral("Valor"), QString(), QStringLiteral("padrão")),
               QStringLiteral("padrão"));
+}
+
+// When a box or a modal window closes, the window it covered is active again with the focus in
+// the control that had it, so what is typed next lands there.
+TEST(QtDialogService, ClosingAModalDialogHandsTheKeysBackToTheCoveredControl) {
+    const struct {
+        const char* name;
+        std::function<void()> open;  // opens the dialog; the registered answer closes it
+    } rows[] = {
+        {"information box",
+         [] { QtDialogService().information(QStringLiteral("Registro gravado")); }},
+        {"confirmation box",
+         [] { QtDialogService().confirmYesNo(QStringLiteral("Deseja excluir registro?")); }},
+        {"modal window", [] { ModalWindow().showModal(); }},
+    };
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        second->clear();
+        second->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), second);
+        answerNextModal([](QWidget& modal) { modal.close(); });
+        row.open();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr) << "the keys would reach no window";
+        // typed at the keyboard: to whatever window and control have the keys now
+        QTest::keyClicks(static_cast<QWidget*>(nullptr), QStringLiteral("42"));
+        EXPECT_EQ(second->text(), QStringLiteral("42"));
+        EXPECT_TRUE(first->text().isEmpty());
+    }
 }
 
 TEST(QtDialogService, ClipboardRoundTrip) {
