@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -65,6 +68,25 @@ void widen(std::vector<Extent>& extents, const std::vector<PdfWord>& line,
         }
     }
 }
+
+// A column of the configuration, put back as it was when the test ends, however it ends.
+class KeptSetting {
+  public:
+    explicit KeptSetting(std::string column)
+        : column_(std::move(column)),
+          value_(testing::RequisitionWindows::value("select nvl(to_char(" + column_ +
+                                                    "), 'null') from korva.config_korva")) {}
+    ~KeptSetting() {
+        testing::RequisitionWindows::run("update korva.config_korva set " + column_ + " = " +
+                                         value_);
+    }
+    KeptSetting(const KeptSetting&) = delete;
+    KeptSetting& operator=(const KeptSetting&) = delete;
+
+  private:
+    std::string column_;
+    std::string value_;  // as SQL text
+};
 
 class PrintedRequisition : public testing::RequisitionWindows {
   protected:
@@ -215,35 +237,77 @@ TEST_F(PrintedRequisition, EachColumnsTitleAndValuesStayClearOfTheNextColumn) {
     }
 }
 
+// Printed as a user prints: the list offering the kinds or not, the kind chosen, the editor's
+// "&Imprime" and the preview's "Salvar PDF". The employee line shows on an employee requisition
+// listed as one, not on a material requisition, which names an employee too, nor where the
+// list offers no kinds; the title names the requisition either way.
 TEST_F(PrintedRequisition, AnEmployeeRequisitionPrintsTheEmployeeAMaterialOneDoesNot) {
-    const engine::Value employee = list.Q_Requisicao.fieldByName("CODIGO_FUNCIONARIO").value();
-    const std::string name =
-        value("select nome from korva_rh.funcionario where codigo_funcionario = " +
-              list.Q_Requisicao.fieldByName("CODIGO_FUNCIONARIO").asString());
+    const std::string employees_requisition = value(
+        "select max(r.numero_requisicao) from korva_mat.requisicao r where r.solicitante = "
+        "'DEMO' and r.codigo_empresa = 1 and r.tipo_requisicao = 'F' and nvl(r.atendida,0) = 0 "
+        "and r.data_cancelamento is null and r.data >= trunc(sysdate) - 60 and exists (select 1 "
+        "from korva_mat.item_requisicao i where i.ano_requisicao = r.ano_requisicao and "
+        "i.numero_requisicao = r.numero_requisicao)");
+    ASSERT_NE(employees_requisition, "<none>") << "the demo holds an employee requisition";
+    ASSERT_NE(value("select codigo_funcionario from korva_mat.requisicao where "
+                    "numero_requisicao = " +
+                    numero),
+              "<none>")
+        << "the material requisition names an employee too";
+    // The list reads whether it offers the kinds when it is shown; the setting is put back.
+    const KeptSetting kinds("utiliza_requisicao_funcionario");
     struct Case {
         const char* name;
-        bool kinds_visible;
+        bool kinds_offered;
         bool employees;
+        std::string requisition;
         bool printed;
     };
     const Case cases[] = {
-        {"1 employees checked", true, true, true},
-        {"2 materials checked", true, false, false},
-        {"3 kinds hidden", false, true, false},
+        {"funcionario", true, true, employees_requisition, true},
+        {"materiais", true, false, numero, false},
+        {"sem_tipos", false, false, numero, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        TF_Imprime_Requisicao report(list.Q_Requisicao, openItems(numero));
-        report.MostraFuncionario(row.kinds_visible, row.employees, employee);
-        EXPECT_EQ(report.QRLabel17().isEnabled(), row.printed);
-        const QString pdf = artifact(QStringLiteral("imprime_requisicao_funcionario.pdf"));
-        ASSERT_EQ(report.saveAsPdf(pdf), 1);
+        run(std::string("update korva.config_korva set utiliza_requisicao_funcionario = ") +
+            (row.kinds_offered ? "1" : "0"));
+        TF_Requisicao_Novo printing_from;
+        printing_from.show();
+        QApplication::processEvents();
+        EXPECT_EQ(printing_from.rbReqMatFunc->isHidden(), !row.kinds_offered);
+        if (row.employees)
+            printing_from.rbReqMatFunc->click();
+        ASSERT_TRUE(printing_from.Q_Requisicao.locate(
+            "NUMERO_REQUISICAO", engine::Value::real(std::stod(row.requisition))));
+        const std::string employee = value(
+            "select f.nome from korva_rh.funcionario f, korva_mat.requisicao r where "
+            "f.codigo_funcionario = r.codigo_funcionario and r.numero_requisicao = " +
+            row.requisition);
+        const QString pdf = artifact(QStringLiteral("imprime_requisicao_%1.pdf").arg(row.name));
+        QFile::remove(pdf);
+        dialogs.queueFileName(pdf);
+        answerNextModal([](QWidget& window) {
+            auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
+            answerNextModal([](QWidget& preview) {
+                preview.findChild<QToolButton*>(QStringLiteral("B_SalvaPDF"))->click();
+                preview.close();
+            });
+            editor.B_Print->click();
+            editor.close();
+        });
+        printing_from.B_Altera()->click();
+        printing_from.close();
+
         const QString text = korva::testing::pdfText(pdf);
+        EXPECT_EQ(korva::testing::pdfInfo(pdf, QStringLiteral("Title")),
+                  QString::fromStdString("Requisição : " + ano + " / " + row.requisition));
         EXPECT_EQ(text.contains(QRegularExpression(
-                      QStringLiteral("Funcionário:\\s+%1").arg(QString::fromStdString(name)))),
+                      QStringLiteral("Funcionário:\\s+%1").arg(QString::fromStdString(employee)))),
                   row.printed)
             << text.toStdString();
     }
+    EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
 TEST_F(PrintedRequisition, ARequisitionWithoutItemsShowsNothing) {

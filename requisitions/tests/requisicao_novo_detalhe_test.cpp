@@ -14,6 +14,7 @@
 #include "korva/controls/data_label.h"
 #include "korva/controls/grid_view.h"
 #include "korva/controls/scripted_dialog_service.h"
+#include "korva/requisitions/U_Item_Requisicao_Novo2.h"
 #include "korva/requisitions/U_Requisicao_Novo.h"
 #include "requisition_windows.h"
 #include "stock_fixture.h"
@@ -52,6 +53,18 @@ DrawnDate drawnDate(QWidget& date_edit) {
         }
     }
     return drawn;
+}
+
+// Types `text` into `edit` and leaves it for `next`, as the user does.
+void typeAndLeave(controls::DataEdit& edit, const QString& text, QWidget& next) {
+    edit.setFocus();
+    edit.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(&edit, text);
+    next.setFocus();
+    QApplication::processEvents();
 }
 
 class RequisitionEditor : public testing::RequisitionWindows {
@@ -118,18 +131,20 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
     const std::string before = value("select max(numero_requisicao) from korva_mat.requisicao");
     std::string numero;
 
-    // New: the header is stored before the first item ("A&diciona"), then an item is written
-    // through the editor's item query, and "&Grava" closes the editor.
+    // New: the header is stored before the first item ("A&diciona"), the item is typed into the
+    // item editor, and "&Grava" closes the editor.
     answerNextModal([&](QWidget& window) {
         auto& editor = dynamic_cast<TF_Requisicao_Novo_Detalhe&>(window);
         EXPECT_FALSE(editor.SpeedButton5->isEnabled()) << "no item to delete yet";
         EXPECT_FALSE(editor.b_estoque->isEnabled());
         editor.DBEdit1->setFocus();
         QTest::keyClicks(editor.DBEdit1, "Pedido de teste");
-        // "A&diciona" opens the item editor; this test writes its item through the query.
-        answerNextModal([this](QWidget& item_editor) {
-            dialogs.queueAnswer(controls::Answer::No);  // the new item's defaults are dropped
-            dynamic_cast<framework::TF_DetailGrid2&>(item_editor).B_Sair()->click();
+        // "A&diciona" stores the header, then the item is typed into the item editor and saved.
+        answerNextModal([](QWidget& modal) {
+            auto& item = dynamic_cast<TF_Item_Requisicao_Novo2&>(modal);
+            typeAndLeave(*item.DBEdit1, QStringLiteral("10001"), *item.DBEdit2);
+            typeAndLeave(*item.DBEdit2, QStringLiteral("2"), *item.DBEdit1);
+            item.B_Grava()->click();
         });
         editor.SpeedButton3->click();
         numero = list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").asString();
@@ -139,23 +154,9 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
                   "Pedido de teste/DEMO/1");
         EXPECT_EQ(list.Q_Requisicao.state(), dataset::DataSetState::Edit);
         EXPECT_TRUE(editor.SpeedButton5->isEnabled());
-
-        dataset::Query& items = editor.Q_Item_Requisicao;
-        items.append();
-        items.fieldByName("CODIGO_MATERIAL").setAsFloat(10001);
-        items.fieldByName("ANO_REQUISICAO")
-            .setValue(list.Q_Requisicao.fieldByName("ANO_REQUISICAO").value());
-        items.fieldByName("NUMERO_REQUISICAO")
-            .setValue(list.Q_Requisicao.fieldByName("NUMERO_REQUISICAO").value());
-        items.fieldByName("CODIGO_ALMOXARIFADO").setAsFloat(101);
-        items.fieldByName("QUANTIDADE_DIGITADA").setAsFloat(2);
-        items.fieldByName("CODIGO_UNIDADE_DIGITADA").setAsString("PC");
-        items.fieldByName("CODIGO_EMPENHO").setAsFloat(31101);
-        items.fieldByName("QUANTIDADE_REQUISITADA").setAsFloat(2);
-        items.fieldByName("QUANTIDADE_APROVADA").setAsFloat(0);
-        items.post();
-        items.applyUpdates();
-        items.commitUpdates();
+        ASSERT_EQ(editor.Q_Item_Requisicao.recordCount(), 1);
+        EXPECT_FALSE(editor.Q_Item_Requisicao.fieldByName("Nome Material").asString().empty())
+            << "the grid shows the material's name";
         saveScreenshot(editor, QStringLiteral("requisicao_novo_detalhe"));
         // The date ends as far from its calendar button as a code filling its edit would end
         // from its lookup button: the edit's inner margin (mirrored on the left) and the gap.
@@ -174,9 +175,7 @@ TEST_F(RequisitionEditor, ARequisitionIsStoredWithItsFirstItemReopenedAndGoneWit
     EXPECT_EQ(
         value("select count(*) from korva_mat.item_requisicao where numero_requisicao = " + numero),
         "1");
-    EXPECT_EQ(messages(),
-              std::vector<QString>{QStringLiteral("Dados alterados. Deseja gravar o registro?")})
-        << "only the item editor's question on leaving its new item";
+    EXPECT_EQ(messages(), std::vector<QString>{}) << "nothing asked or refused on the way";
 
     // Reopened: the item is listed; deleting it and leaving removes the requisition.
     list.localiza();
@@ -209,18 +208,6 @@ std::string ownOpenRequisition(const std::string& extra = "") {
         "and r.codigo_empresa = 1 and nvl(r.atendida,0) = 0 and r.data_cancelamento is null and "
         "r.tipo_requisicao = 'A' and r.data >= trunc(sysdate) - 60 " +
         extra);
-}
-
-// Types `text` into `edit` and leaves it for `next`, as the user does.
-void typeAndLeave(controls::DataEdit& edit, const QString& text, QWidget& next) {
-    edit.setFocus();
-    edit.selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(&edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(&edit, text);
-    next.setFocus();
-    QApplication::processEvents();
 }
 
 TEST_F(RequisitionEditor, HeaderCodesAreCheckedWhenLeftAndTheMovementTypeChoosesThePanels) {
