@@ -7,6 +7,22 @@
 
 #include "korva/host/host_app.h"
 
+namespace {
+
+QtMessageHandler qt_messages = nullptr;  // the handler before ours, which gets the rest
+
+// Offscreen there is no window manager to take a window's size hints: every window's first
+// show passes them on through its layout and the plugin answers with this line, which says
+// nothing about the program. Only this line is dropped.
+void withoutSizeHintNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg &&
+        text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    qt_messages(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Without a display Qt's usual platform aborts the program: the help and the tour need no
     // screen, and the windows are refused below with the reason.
@@ -16,6 +32,8 @@ int main(int argc, char** argv) {
     if (no_display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qt_messages = qInstallMessageHandler(withoutSizeHintNotice);
     QApplication::setOrganizationName(QStringLiteral("Korva"));
     QApplication::setApplicationName(QStringLiteral("korva"));
 

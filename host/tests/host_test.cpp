@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -287,6 +289,29 @@ TEST_F(HostTest, TheTourLeavesAnImageOfEachWindowAndThePrintedRequisitionAsPdf) 
     EXPECT_TRUE(dialogs_.shown().empty())
         << "the module's boxes were its own, answered by the tour";
     EXPECT_EQ(topLevelCount(QStringLiteral("F_Visualizacao")), 0) << "the preview was closed";
+}
+
+// korva run as the scripts run it, offscreen with a runtime folder of its own, says on standard
+// error only what went wrong: a whole tour that goes well leaves it empty, Qt's notices included.
+TEST_F(HostTest, TheTourProgramLeavesStandardErrorEmptyWhenAllGoesWell) {
+    QTemporaryDir runtime;  // private (0700), as the scripts make it
+    QTemporaryDir config;   // the login remembers file and user there, not in the user's own
+    QTemporaryDir tour;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("KORVA_USER_NAME"), QStringLiteral("DEMO"));
+    environment.insert(QStringLiteral("KORVA_USER_PASSWORD"), QStringLiteral("demo"));
+    QProcess korva;
+    korva.setProcessEnvironment(environment);
+    korva.start(QStringLiteral(KORVA_PROGRAM),
+                {QStringLiteral("--db"), kDemoDb, QStringLiteral("--tour"), tour.path()});
+    ASSERT_TRUE(korva.waitForFinished(180000)) << "korva did not end";
+    EXPECT_EQ(korva.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(korva.exitCode(), 0);
+    EXPECT_EQ(korva.readAllStandardError().toStdString(), "");
+    EXPECT_TRUE(korva.readAllStandardOutput().contains("06-requisicao-impressa.pdf"));
 }
 
 }  // namespace
