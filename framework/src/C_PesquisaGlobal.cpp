@@ -104,7 +104,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : controls::ModalWindow(pa
 
     grid_ = detail::named<controls::DataGrid>(this, "DBGrid1");
     grid_->setDatasetModel(new controls::DatasetTableModel(data_source_, grid_));
-    grid_->setWordWrap(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
     QFont title_font = grid_->horizontalHeader()->font();
     title_font.setBold(true);

@@ -61,7 +61,6 @@ SearchLookupDialog::SearchLookupDialog(const Design& design, QWidget* parent)
     grid_ = detail::named<controls::DataGrid>(this, "DBGrid1");
     model_ = new controls::DatasetTableModel(data_source_, grid_);
     grid_->setDatasetModel(model_);
-    grid_->setWordWrap(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
     // every opening brings other columns or rows: the columns fit their contents again
     connect(model_, &QAbstractItemModel::modelReset, grid_,

@@ -32,7 +32,6 @@ class StoresConsultation : public TF_Consult_Form5 {
         grid = new controls::DataGrid(this);
         grid->setObjectName(QStringLiteral("cxGrid1"));
         grid->setDatasetModel(new controls::DatasetTableModel(source, grid));
-        grid->setWordWrap(false);
         grid->horizontalHeader()->setStretchLastSection(true);
         clientLayout().addWidget(edit);
         clientLayout().addWidget(grid, 1);

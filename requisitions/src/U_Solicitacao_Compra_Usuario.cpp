@@ -304,7 +304,6 @@ void TF_Solicitacao_Compra_Usuario::buildParameterPanel() {
 void TF_Solicitacao_Compra_Usuario::buildGrid() {
     cxGridPrincipalDBTV = new controls::DataGrid(this);
     cxGridPrincipalDBTV->setObjectName(QStringLiteral("cxGridPrincipalDBTV"));
-    cxGridPrincipalDBTV->setWordWrap(false);
     grid_model_ = new controls::DatasetTableModel(DS_MainTable, cxGridPrincipalDBTV);
     const auto column = [](const char* field, const char* title, int width = 0) {
         return controls::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), width);

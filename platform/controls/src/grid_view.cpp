@@ -14,6 +14,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line a row, cut with an ellipsis when the column is narrow, as the suite's grids show
+    // their rows: a text broken over two lines reads as two values.
+    setWordWrap(false);
     header_ = new GridHeader(this);
     setHorizontalHeader(header_);
     footer_ = new GridFooter(*header_, this);

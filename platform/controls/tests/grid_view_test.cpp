@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -177,6 +179,33 @@ TEST_F(Grid, TitlesLookTheSameWhateverRowIsSelected) {
     grid->selectRow(1);
     ASSERT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
     EXPECT_EQ(header.grab().toImage(), unselected);
+}
+
+// A text wider than its column stays on its row's one line, cut with an ellipsis, rather than
+// breaking onto a second line ("Nível" above and "4" below).
+TEST_F(Grid, ATextWiderThanItsColumnKeepsToOneLine) {
+    fixture.engine().execute(
+        "UPDATE ITEM SET NOME = 'Rua A - Prat. 02 - Nível 4' WHERE CODIGO = 1");
+    query.close();
+    query.open();
+    grid->setColumnWidth(1, 90);
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    QApplication::processEvents();
+    const QRect cell = grid->visualRect(model.index(0, 1));
+    const QImage drawn = grid->viewport()->grab(cell).toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < drawn.height() - 1; ++y)  // the last row holds the grid line
+        for (int x = 0; x < drawn.width() - 1; ++x)
+            if (qGray(drawn.pixel(x, y)) < 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    ASSERT_GE(top, 0) << "the text is drawn";
+    EXPECT_LE(bottom - top + 1, grid->fontMetrics().height())
+        << "inked from " << top << " to " << bottom;
 }
 
 TEST_F(Grid, TheSortIndicatorShowsWhatTheWindowSet) {
