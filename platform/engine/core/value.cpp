@@ -43,41 +43,37 @@ double parseNumber(const std::string& text) {
 
 }  // namespace
 
-Value Value::integer(std::int64_t v) {
-    Value value;
-    value.v_ = v;
-    return value;
-}
-
-Value Value::real(double v) {
-    Value value;
-    value.v_ = v;
-    return value;
-}
-
-Value Value::text(std::string v) {
-    Value value;
-    if (!v.empty())
-        value.v_ = std::move(v);
-    return value;
-}
-
-Value Value::dateTime(double days) {
-    Value value;
-    value.v_ = DateTime{days};
-    return value;
-}
-
 Value Value::blob(std::vector<std::uint8_t> bytes) {
     Value value;
-    if (!bytes.empty())
-        value.v_ = std::move(bytes);
+    if (!bytes.empty()) {
+        new (&value.blob_) std::vector<std::uint8_t>(std::move(bytes));
+        value.type_ = ValueType::Blob;
+    }
     return value;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (type_ != other.type_)
+        return false;
+    switch (type_) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Integer:
+            return integer_ == other.integer_;
+        case ValueType::Float:
+        case ValueType::DateTime:
+            return number_ == other.number_;
+        case ValueType::Text:
+            return text_ == other.text_;
+        case ValueType::Blob:
+            return blob_ == other.blob_;
+    }
+    return false;
 }
 
 std::int64_t Value::toInteger() const {
-    if (const auto* exact = std::get_if<std::int64_t>(&v_))
-        return *exact;
+    if (type_ == ValueType::Integer)
+        return integer_;
     const double number = toDouble();
     if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) {
         throw EngineError(ora::invalid_number, "invalid number");
@@ -90,13 +86,12 @@ double Value::toDouble() const {
         case ValueType::Null:
             return 0;
         case ValueType::Integer:
-            return static_cast<double>(std::get<std::int64_t>(v_));
+            return static_cast<double>(integer_);
         case ValueType::Float:
-            return std::get<double>(v_);
-        case ValueType::Text:
-            return parseNumber(std::get<std::string>(v_));
         case ValueType::DateTime:
-            return std::get<DateTime>(v_).days;
+            return number_;
+        case ValueType::Text:
+            return parseNumber(text_);
         case ValueType::Blob:
             break;
     }
@@ -108,31 +103,27 @@ std::string Value::toText() const {
         case ValueType::Null:
             return {};
         case ValueType::Integer:
-            return std::to_string(std::get<std::int64_t>(v_));
+            return std::to_string(integer_);
         case ValueType::Float:
-            return formatNumber(std::get<double>(v_));
+            return formatNumber(number_);
         case ValueType::Text:
-            return std::get<std::string>(v_);
+            return text_;
         case ValueType::DateTime: {
-            const CivilDateTime civil = decodeDateTime(std::get<DateTime>(v_).days);
+            const CivilDateTime civil = decodeDateTime(number_);
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", civil.year,
                           civil.month, civil.day, civil.hour, civil.minute, civil.second);
             return buffer;
         }
-        case ValueType::Blob: {
-            const auto& bytes = std::get<std::vector<std::uint8_t>>(v_);
-            return std::string(bytes.begin(), bytes.end());
-        }
+        case ValueType::Blob:
+            return std::string(blob_.begin(), blob_.end());
     }
     return {};
 }
 
 const std::vector<std::uint8_t>& Value::blobBytes() const {
     static const std::vector<std::uint8_t> empty;
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v_))
-        return *bytes;
-    return empty;
+    return type_ == ValueType::Blob ? blob_ : empty;
 }
 
 std::string formatNumber(double v) {

@@ -91,6 +91,10 @@ bool PreparedStatement::step(const Dictionary* dictionary) {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    throwStepError(dictionary);
+}
+
+void PreparedStatement::throwStepError(const Dictionary* dictionary) {
     // The statement's error is reported by reset; take it before resetting.
     EngineError error = mapSqliteError(db_, sqlite3_extended_errcode(db_), dictionary);
     sqlite3_reset(stmt_);

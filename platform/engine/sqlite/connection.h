@@ -52,6 +52,9 @@ class PreparedStatement {
     void setFileRead(FileRead file_read) { file_read_ = file_read; }
 
   private:
+    // Apart and cold, so that a step's usual path is a few lines of code.
+    [[noreturn, gnu::cold]] void throwStepError(const Dictionary* dictionary);
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     FileRead file_read_ = FileRead::Unknown;

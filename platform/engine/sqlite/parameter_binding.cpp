@@ -1,7 +1,5 @@
 #include "parameter_binding.h"
 
-#include <algorithm>
-
 #include "connection.h"
 #include "core/ascii_text.h"
 #include "korva/engine/error.h"
@@ -40,26 +38,20 @@ const Value* BindValues::find(std::string_view upper_name) const {
     return nullptr;
 }
 
-std::vector<std::pair<std::string, Value>>::iterator BindValues::entry(
-    std::string_view upper_name) {
-    return std::find_if(entries_.begin(), entries_.end(),
-                        [&](const auto& bound) { return sameName(bound.first, upper_name); });
-}
-
 void BindValues::set(std::string_view name, const Value& value) {
     if (!name.empty() && name.front() == ':')
         name.remove_prefix(1);
     // Callers mostly bind the upper-case names again on each run: no new key then.
-    auto bound = entry(name);
-    if (bound == entries_.end()) {
+    Value* bound = slot(name);
+    if (bound == nullptr) {
         std::string upper = toUpperAscii(name);
-        bound = entry(upper);
-        if (bound == entries_.end()) {
+        bound = slot(upper);
+        if (bound == nullptr) {
             entries_.emplace_back(std::move(upper), value);
             return;
         }
     }
-    bound->second = value;
+    *bound = value;
 }
 
 void bindParameters(PreparedStatement& statement, const std::vector<std::string>& parameters,

@@ -25,7 +25,8 @@ class BindValues {
 
   private:
     std::vector<std::pair<std::string, Value>> entries_;
-    std::vector<std::pair<std::string, Value>>::iterator entry(std::string_view upper_name);
+    // find() for writing: one search loop serves both.
+    Value* slot(std::string_view upper_name) { return const_cast<Value*>(find(upper_name)); }
 };
 
 // Binds placeholder N to values[parameters[N-1]]; ORA-01008 for a name without a value.

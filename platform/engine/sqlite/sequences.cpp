@@ -47,28 +47,18 @@ Sequences::Uses Sequences::usesIn(std::string_view backend_sql) {
     return uses;
 }
 
-Sequences::StatementScope::StatementScope(Sequences& sequences, const sql::BackendSql& backend)
-    : sequences_(sequences) {
-    // Most statements name no sequence, and the translation says so: nothing to count or move
-    // then, for a scope made on every run.
-    if (!backend.names_sequences) {
-        sequences_.statements_.emplace_back();
-        return;
-    }
-    sequences_.statements_.push_back(usesIn(backend.sql));
-}
-
-Sequences::StatementScope::~StatementScope() {
-    sequences_.statements_.pop_back();
+void Sequences::enter(std::string_view backend_sql) {
+    statements_.push_back(Running{usesIn(backend_sql), plain_statements_});
 }
 
 Sequences::~Sequences() = default;
 
 std::optional<std::int64_t> Sequences::rowValue(std::string_view qualified_name) {
-    if (statements_.empty())
+    if (statements_.empty() || statements_.back().plain_below != plain_statements_)
         return std::nullopt;
-    const auto found = statements_.back().find(qualified_name);
-    if (found == statements_.back().end() || found->second.nextval_refs == 0)
+    Uses& uses = statements_.back().uses;
+    const auto found = uses.find(qualified_name);
+    if (found == uses.end() || found->second.nextval_refs == 0)
         return std::nullopt;
     Use& use = found->second;
     if (use.calls++ % (use.nextval_refs + use.currval_refs) == 0) {

@@ -24,15 +24,29 @@ class Sequences {
 
     // Marks the backend statement whose rows are being produced while it lives; statements run
     // by routines inside it stack on top.
+    // Inline, and a plain counter for the statements that name no sequence (most of them): a
+    // scope is made on every run.
     class StatementScope {
       public:
-        StatementScope(Sequences& sequences, const sql::BackendSql& backend);
-        ~StatementScope();
+        StatementScope(Sequences& sequences, const sql::BackendSql& backend)
+            : sequences_(sequences), names_sequences_(backend.names_sequences) {
+            if (names_sequences_)
+                sequences_.enter(backend.sql);
+            else
+                ++sequences_.plain_statements_;
+        }
+        ~StatementScope() {
+            if (names_sequences_)
+                sequences_.statements_.pop_back();
+            else
+                --sequences_.plain_statements_;
+        }
         StatementScope(const StatementScope&) = delete;
         StatementScope& operator=(const StatementScope&) = delete;
 
       private:
         Sequences& sequences_;
+        bool names_sequences_;
     };
 
     // qualified_name is "SCHEMA.SEQUENCE". ORA-02289 when there is no such sequence.
@@ -52,7 +66,15 @@ class Sequences {
     using Uses = std::map<std::string, Use, std::less<>>;
     static Uses usesIn(std::string_view backend_sql);
 
-    std::vector<Uses> statements_;  // innermost statement last
+    // A running statement that names sequences, over plain_below plain statements: a plain
+    // statement started since (a routine's, inside one of its rows) hides its row values.
+    struct Running {
+        Uses uses;
+        int plain_below = 0;
+    };
+    void enter(std::string_view backend_sql);
+    std::vector<Running> statements_;  // innermost statement last
+    int plain_statements_ = 0;         // running statements that name no sequence
     // The row's value when the current statement takes NEXTVAL of the sequence, else null.
     std::optional<std::int64_t> rowValue(std::string_view qualified_name);
     std::int64_t increment(std::string_view qualified_name);

@@ -9,6 +9,12 @@ namespace korva::engine::sqlite {
 
 namespace {
 
+// Out of line and marked cold: the read of every cell checks its place, and the check's error
+// path stays off the lines the read runs through.
+[[noreturn, gnu::cold]] void throwFetchOutOfSequence() {
+    throw EngineError(1002, "fetch out of sequence");
+}
+
 ColumnType columnTypeOf(sql::DataType type) {
     switch (type) {
         case sql::DataType::Number:
@@ -231,9 +237,8 @@ Value SqliteStatement::takeValue(std::size_t column) {
 }
 
 std::size_t SqliteStatement::cell(std::size_t column) const {
-    if (next_row_ == 0 || next_row_ > row_count_ || column >= columns_.size()) {
-        throw EngineError(1002, "fetch out of sequence");
-    }
+    if (next_row_ == 0 || next_row_ > row_count_ || column >= columns_.size())
+        throwFetchOutOfSequence();
     return (next_row_ - 1) * columns_.size() + column;
 }
 

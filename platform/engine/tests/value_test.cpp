@@ -115,6 +115,50 @@ TEST(ValueTest, BlobBytesOfOtherTypesAreEmpty) {
     EXPECT_TRUE(Value::text("x").blobBytes().empty());
 }
 
+// Each kind crosses copies, moves and assignments onto each other kind: a heap payload must
+// be copied deeply, released once (AddressSanitizer sees a double free or a leak) and a moved
+// value left null.
+TEST(ValueTest, CopiesMovesAndAssignmentsKeepEachKind) {
+    const std::string long_text(100, 'x');  // beyond the string's inline buffer
+    const Value kinds[] = {Value(),
+                           Value::integer(-7),
+                           Value::real(2.5),
+                           Value::text("ab"),
+                           Value::text(long_text),
+                           Value::dateTime(45000.5),
+                           Value::blob({1, 2, 3})};
+    for (const Value& source : kinds) {
+        const Value copy(source);
+        EXPECT_EQ(copy, source);
+        EXPECT_EQ(copy.type(), source.type());
+        EXPECT_EQ(copy.toText(), source.toText());
+
+        Value moved_from(source);
+        const Value moved(std::move(moved_from));
+        EXPECT_EQ(moved, source);
+        if (source.type() == ValueType::Text || source.type() == ValueType::Blob) {
+            EXPECT_TRUE(moved_from.isNull());  // NOLINT(bugprone-use-after-move)
+        }
+
+        for (const Value& target : kinds) {
+            Value assigned(target);
+            assigned = source;
+            EXPECT_EQ(assigned, source) << target.toText() << " <- " << source.toText();
+            Value move_assigned(target);
+            Value temporary(source);
+            move_assigned = std::move(temporary);
+            EXPECT_EQ(move_assigned, source) << target.toText() << " <- " << source.toText();
+        }
+        Value self(source);
+        const Value& alias = self;
+        self = alias;
+        EXPECT_EQ(self, source);
+    }
+    EXPECT_NE(Value::text("ab"), Value::text("ac"));
+    EXPECT_NE(Value::blob({1}), Value::blob({2}));
+    EXPECT_NE(Value::integer(2), Value::real(2));
+}
+
 TEST(EngineErrorTest, FormatsCodeWithFiveDigits) {
     const EngineError error(942, "table or view does not exist");
     EXPECT_EQ(error.code(), 942);

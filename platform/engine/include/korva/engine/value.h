@@ -3,29 +3,74 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace korva::engine {
 
 enum class ValueType { Null, Integer, Float, Text, DateTime, Blob };
 
+// A tagged union rather than std::variant: every row a statement reads copies its values, and a
+// number or a date then costs one eight-byte copy and no call; the variant's generic copy and
+// destruction took a visit through a table of functions per value.
 class Value {
   public:
-    Value() = default;  // null
+    Value() noexcept : integer_(0) {}  // null
+    Value(const Value& other) : type_(other.type_) { copyPayload(other); }
+    Value(Value&& other) noexcept : type_(other.type_) { takePayload(other); }
+    Value& operator=(const Value& other) {
+        if (this != &other) {
+            Value copy(other);  // may throw: this keeps its value then
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            destroyPayload();
+            type_ = other.type_;
+            takePayload(other);
+        }
+        return *this;
+    }
+    ~Value() { destroyPayload(); }
 
-    static Value integer(std::int64_t v);
-    static Value real(double v);
-    static Value text(std::string v);  // "" becomes null
-    static Value dateTime(double days);
+    static Value integer(std::int64_t v) noexcept {
+        Value value;
+        value.type_ = ValueType::Integer;
+        value.integer_ = v;
+        return value;
+    }
+    static Value real(double v) noexcept {
+        Value value;
+        value.type_ = ValueType::Float;
+        value.number_ = v;
+        return value;
+    }
+    static Value text(std::string v) {  // "" becomes null
+        Value value;
+        if (!v.empty()) {
+            new (&value.text_) std::string(std::move(v));
+            value.type_ = ValueType::Text;
+        }
+        return value;
+    }
+    static Value dateTime(double days) noexcept {
+        Value value;
+        value.type_ = ValueType::DateTime;
+        value.number_ = days;
+        return value;
+    }
     static Value blob(std::vector<std::uint8_t> bytes);  // empty becomes null
 
     // Inline: the dataset asks for the type of every value it reads.
-    ValueType type() const { return static_cast<ValueType>(v_.index()); }
-    bool isNull() const { return type() == ValueType::Null; }
-    bool isNumber() const { return type() == ValueType::Integer || type() == ValueType::Float; }
+    ValueType type() const { return type_; }
+    bool isNull() const { return type_ == ValueType::Null; }
+    bool isNumber() const { return type_ == ValueType::Integer || type_ == ValueType::Float; }
 
     // Conversions follow Oracle's implicit rules; a text that is not a number throws ORA-01722.
     std::int64_t toInteger() const;
@@ -35,20 +80,51 @@ class Value {
     const std::vector<std::uint8_t>& blobBytes() const;
     // The characters of a text value; empty for others.
     std::string_view textView() const {
-        const auto* text = std::get_if<std::string>(&v_);
-        return text != nullptr ? std::string_view(*text) : std::string_view();
+        return type_ == ValueType::Text ? std::string_view(text_) : std::string_view();
     }
 
-    bool operator==(const Value& other) const = default;
+    // Same kind and same content: a date is never equal to the number of its days.
+    bool operator==(const Value& other) const;
 
   private:
-    struct DateTime {
-        double days;
-        bool operator==(const DateTime&) const = default;
+    bool holdsHeap() const { return type_ == ValueType::Text || type_ == ValueType::Blob; }
+    // type_ is already other's.
+    void copyPayload(const Value& other) {
+        if (type_ == ValueType::Text)
+            new (&text_) std::string(other.text_);
+        else if (type_ == ValueType::Blob)
+            new (&blob_) std::vector<std::uint8_t>(other.blob_);
+        else
+            std::memcpy(&integer_, &other.integer_, sizeof integer_);  // any scalar, or nothing
+    }
+    // type_ is already other's; other is left null.
+    void takePayload(Value& other) noexcept {
+        if (type_ == ValueType::Text)
+            new (&text_) std::string(std::move(other.text_));
+        else if (type_ == ValueType::Blob)
+            new (&blob_) std::vector<std::uint8_t>(std::move(other.blob_));
+        else
+            std::memcpy(&integer_, &other.integer_, sizeof integer_);
+        if (other.holdsHeap()) {
+            other.destroyPayload();
+            other.type_ = ValueType::Null;
+            other.integer_ = 0;
+        }
+    }
+    void destroyPayload() noexcept {
+        if (type_ == ValueType::Text)
+            text_.~basic_string();
+        else if (type_ == ValueType::Blob)
+            blob_.~vector();
+    }
+
+    ValueType type_ = ValueType::Null;
+    union {
+        std::int64_t integer_;
+        double number_;  // a float, or a date's days since the epoch
+        std::string text_;
+        std::vector<std::uint8_t> blob_;
     };
-    using Storage = std::variant<std::monostate, std::int64_t, double, std::string, DateTime,
-                                 std::vector<std::uint8_t>>;
-    Storage v_;
 };
 
 // Shortest text that reads back as the same double, "." as the decimal point: 3.5, 2025, 0.1.
