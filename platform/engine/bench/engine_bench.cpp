@@ -1,5 +1,6 @@
 // Benchmarks of the engine: translation cold and cached, and translated statements against the
 // same statements written natively for SQLite on a table of one million rows.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,81 +121,129 @@ BENCHMARK(BM_TranslateCached);
 
 // Each pair runs the same work through the engine and natively; the engine statement is
 // prepared once, as the cache keeps it warm.
-void runEngine(benchmark::State& state, const char* oracle_sql,
-               const std::vector<std::pair<std::string, Value>>& binds) {
-    auto& db = Fixture::instance().db();
-    auto statement = db.prepare(oracle_sql);
+using EngineBinds = std::vector<std::pair<std::string, Value>>;
+
+// One run of the statement through the engine, every cell read; the rows it returned.
+std::int64_t engineRun(korva::engine::Statement& statement, const EngineBinds& binds) {
+    for (const auto& [name, value] : binds) statement.bind(name, value);
+    statement.execute();
     std::int64_t rows = 0;
-    for (auto _ : state) {
-        for (const auto& [name, value] : binds) statement->bind(name, value);
-        statement->execute();
-        rows = 0;
-        const std::size_t columns = statement->columns().size();
-        while (statement->next()) {
-            for (std::size_t column_idx = 0; column_idx < columns; ++column_idx) {
-                benchmark::DoNotOptimize(statement->value(column_idx));
-            }
-            ++rows;
+    const std::size_t columns = statement.columns().size();
+    while (statement.next()) {
+        for (std::size_t column_idx = 0; column_idx < columns; ++column_idx) {
+            benchmark::DoNotOptimize(statement.value(column_idx));
         }
+        ++rows;
     }
-    // Outside the timed loop: a counter's map look-up per run would weigh on both sides.
-    state.counters["rows"] = static_cast<double>(rows);
+    return rows;
 }
 
-void runNative(benchmark::State& state, const char* sqlite_sql, const std::vector<Value>& binds) {
-    sqlite3* raw = Fixture::instance().raw();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(raw, sqlite_sql, -1, &statement, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(raw));
-        return;
-    }
-    // As a hand-written caller binds: whole numbers as integers, the values ready beforehand.
-    struct NativeBind {
-        bool integer;
-        std::int64_t whole;
-        double real;
-    };
+// As a hand-written caller binds: whole numbers as integers, the values ready beforehand.
+struct NativeBind {
+    bool integer;
+    std::int64_t whole;
+    double real;
+};
+
+std::vector<NativeBind> nativeBinds(const std::vector<Value>& binds) {
     std::vector<NativeBind> native_binds;
     for (const Value& value : binds) {
         const bool integer = value.type() == korva::engine::ValueType::Integer;
         native_binds.push_back({integer, integer ? value.toInteger() : 0, value.toDouble()});
     }
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        sqlite3_reset(statement);
-        for (std::size_t bind_idx = 0; bind_idx < native_binds.size(); ++bind_idx) {
-            const NativeBind& bind = native_binds[bind_idx];
-            const int index = static_cast<int>(bind_idx + 1);
-            if (bind.integer) {
-                sqlite3_bind_int64(statement, index, bind.whole);
-            } else {
-                sqlite3_bind_double(statement, index, bind.real);
-            }
-        }
-        rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column_idx = 0; column_idx < columns; ++column_idx) {
-                switch (sqlite3_column_type(statement, column_idx)) {
-                    case SQLITE_INTEGER:
-                        benchmark::DoNotOptimize(sqlite3_column_int64(statement, column_idx));
-                        break;
-                    case SQLITE_FLOAT:
-                        benchmark::DoNotOptimize(sqlite3_column_double(statement, column_idx));
-                        break;
-                    case SQLITE_TEXT:
-                        benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(
-                            sqlite3_column_text(statement, column_idx))));
-                        break;
-                    default:
-                        break;
-                }
-            }
-            ++rows;
+    return native_binds;
+}
+
+// The same run written for SQLite directly: numbers read as numbers, texts copied out.
+std::int64_t nativeRun(sqlite3_stmt* statement, const std::vector<NativeBind>& native_binds) {
+    sqlite3_reset(statement);
+    for (std::size_t bind_idx = 0; bind_idx < native_binds.size(); ++bind_idx) {
+        const NativeBind& bind = native_binds[bind_idx];
+        const int index = static_cast<int>(bind_idx + 1);
+        if (bind.integer) {
+            sqlite3_bind_int64(statement, index, bind.whole);
+        } else {
+            sqlite3_bind_double(statement, index, bind.real);
         }
     }
+    std::int64_t rows = 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column_idx = 0; column_idx < columns; ++column_idx) {
+            switch (sqlite3_column_type(statement, column_idx)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(statement, column_idx));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(statement, column_idx));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(std::string(
+                        reinterpret_cast<const char*>(sqlite3_column_text(statement, column_idx))));
+                    break;
+                default:
+                    break;
+            }
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+sqlite3_stmt* prepareNative(benchmark::State& state, const char* sqlite_sql) {
+    sqlite3* raw = Fixture::instance().raw();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(raw, sqlite_sql, -1, &statement, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(raw));
+        return nullptr;
+    }
+    return statement;
+}
+
+void runEngine(benchmark::State& state, const char* oracle_sql, const EngineBinds& binds) {
+    auto statement = Fixture::instance().db().prepare(oracle_sql);
+    std::int64_t rows = 0;
+    for (auto _ : state) rows = engineRun(*statement, binds);
+    // Outside the timed loop: a counter's map look-up per run would weigh on both sides.
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void runNative(benchmark::State& state, const char* sqlite_sql, const std::vector<Value>& binds) {
+    sqlite3_stmt* statement = prepareNative(state, sqlite_sql);
+    if (statement == nullptr)
+        return;
+    const std::vector<NativeBind> native_binds = nativeBinds(binds);
+    std::int64_t rows = 0;
+    for (auto _ : state) rows = nativeRun(statement, native_binds);
     state.counters["rows"] = static_cast<double>(rows);
     sqlite3_finalize(statement);
+}
+
+// Both sides in turn, in blocks of kPairBlock runs inside each iteration, so that they see the
+// same machine: on a shared host the speed drifts between two separate benchmarks by more than
+// the difference measured. engine_over_native is the ratio of their summed times.
+void runPaired(benchmark::State& state, const char* oracle_sql, const EngineBinds& binds,
+               const char* sqlite_sql, const std::vector<Value>& native_values) {
+    constexpr int kPairBlock = 64;
+    auto engine_statement = Fixture::instance().db().prepare(oracle_sql);
+    sqlite3_stmt* native_statement = prepareNative(state, sqlite_sql);
+    if (native_statement == nullptr)
+        return;
+    const std::vector<NativeBind> native_binds = nativeBinds(native_values);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine_time{};
+    Clock::duration native_time{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int run = 0; run < kPairBlock; ++run) engineRun(*engine_statement, binds);
+        const auto middle = Clock::now();
+        for (int run = 0; run < kPairBlock; ++run) nativeRun(native_statement, native_binds);
+        native_time += Clock::now() - middle;
+        engine_time += middle - start;
+    }
+    state.counters["engine_over_native"] =
+        std::chrono::duration<double>(engine_time) / std::chrono::duration<double>(native_time);
+    sqlite3_finalize(native_statement);
 }
 
 void BM_AggregateEngine(benchmark::State& state) {
@@ -232,17 +281,23 @@ void BM_RangeJoinNative(benchmark::State& state) {
 BENCHMARK(BM_RangeJoinEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RangeJoinNative)->Unit(benchmark::kMillisecond);
 
+const char* kPointLookup = "SELECT NOME, QUANTIDADE FROM KORVA_MAT.MOVIMENTO WHERE ID = :ID";
+const char* kPointLookupNative =
+    "SELECT \"NOME\", \"QUANTIDADE\" FROM \"KORVA_MAT.MOVIMENTO\" WHERE \"ID\" = ?1";
+
 void BM_PointLookupEngine(benchmark::State& state) {
-    runEngine(state, "SELECT NOME, QUANTIDADE FROM KORVA_MAT.MOVIMENTO WHERE ID = :ID",
-              {{"ID", Value::integer(123456)}});
+    runEngine(state, kPointLookup, {{"ID", Value::integer(123456)}});
 }
 void BM_PointLookupNative(benchmark::State& state) {
-    runNative(state,
-              "SELECT \"NOME\", \"QUANTIDADE\" FROM \"KORVA_MAT.MOVIMENTO\" WHERE \"ID\" = ?1",
+    runNative(state, kPointLookupNative, {Value::integer(123456)});
+}
+void BM_PointLookupPaired(benchmark::State& state) {
+    runPaired(state, kPointLookup, {{"ID", Value::integer(123456)}}, kPointLookupNative,
               {Value::integer(123456)});
 }
 BENCHMARK(BM_PointLookupEngine);
 BENCHMARK(BM_PointLookupNative);
+BENCHMARK(BM_PointLookupPaired);
 
 }  // namespace
 
