@@ -20,7 +20,7 @@ enum class ValueType { Null, Integer, Float, Text, DateTime, Blob };
 class Value {
   public:
     Value() noexcept : integer_(0) {}  // null
-    Value(const Value& other) : type_(other.type_) { copyPayload(other); }
+    Value(const Value& other) : type_(other.type_) { constructPayload(other); }
     Value(Value&& other) noexcept : type_(other.type_) { takePayload(other); }
     Value& operator=(const Value& other) {
         if (this != &other) {
@@ -45,12 +45,7 @@ class Value {
         value.integer_ = v;
         return value;
     }
-    static Value real(double v) noexcept {
-        Value value;
-        value.type_ = ValueType::Float;
-        value.number_ = v;
-        return value;
-    }
+    static Value real(double v) noexcept { return withNumber(ValueType::Float, v); }
     static Value text(std::string v) {  // "" becomes null
         Value value;
         if (!v.empty()) {
@@ -59,12 +54,7 @@ class Value {
         }
         return value;
     }
-    static Value dateTime(double days) noexcept {
-        Value value;
-        value.type_ = ValueType::DateTime;
-        value.number_ = days;
-        return value;
-    }
+    static Value dateTime(double days) noexcept { return withNumber(ValueType::DateTime, days); }
     static Value blob(std::vector<std::uint8_t> bytes);  // empty becomes null
 
     // Inline: the dataset asks for the type of every value it reads.
@@ -88,23 +78,25 @@ class Value {
 
   private:
     bool holdsHeap() const { return type_ == ValueType::Text || type_ == ValueType::Blob; }
-    // type_ is already other's.
-    void copyPayload(const Value& other) {
+    static Value withNumber(ValueType type, double number) noexcept {
+        Value value;
+        value.type_ = type;
+        value.number_ = number;
+        return value;
+    }
+    // type_ is already other's. Other is a const Value& to copy from or a Value&& to move from.
+    template <typename Other>
+    void constructPayload(Other&& other) {
         if (type_ == ValueType::Text)
-            new (&text_) std::string(other.text_);
+            new (&text_) std::string(std::forward<Other>(other).text_);
         else if (type_ == ValueType::Blob)
-            new (&blob_) std::vector<std::uint8_t>(other.blob_);
+            new (&blob_) std::vector<std::uint8_t>(std::forward<Other>(other).blob_);
         else
             std::memcpy(&integer_, &other.integer_, sizeof integer_);  // any scalar, or nothing
     }
     // type_ is already other's; other is left null.
     void takePayload(Value& other) noexcept {
-        if (type_ == ValueType::Text)
-            new (&text_) std::string(std::move(other.text_));
-        else if (type_ == ValueType::Blob)
-            new (&blob_) std::vector<std::uint8_t>(std::move(other.blob_));
-        else
-            std::memcpy(&integer_, &other.integer_, sizeof integer_);
+        constructPayload(std::move(other));
         if (other.holdsHeap()) {
             other.destroyPayload();
             other.type_ = ValueType::Null;
